@@ -1,0 +1,3 @@
+#include "engine/player_state.h"
+
+PlayerState player{};

@@ -1,0 +1,81 @@
+#pragma once
+// The one process-wide record of the player's run-time state, zero-initialised.
+// This header holds the engine's share and the words the engine exchanges with the user
+// interface; the other subsystems keep their own fields in records of their own.
+// Fields written by one thread and polled by another are SharedWord (relaxed atomics);
+// fields used by the player thread alone are plain.
+
+#include <cstdint>
+
+#include "engine/frame_header.h"
+#include "engine/shared_word.h"
+#include "platform/types.h"
+
+struct PlayerState {
+    // Stream input: the reader's window over the file being played.
+    HANDLE fileHandle;  // INVALID_HANDLE_VALUE when none (set at start-up)
+    uint32_t fileSize;
+    uint8_t* readBuffer;
+    uint32_t readBufferSize;
+    uint32_t readValid;
+    uint32_t bufferFileOffset;
+    int32_t fileRemaining;
+    uint32_t wholeFileBuffered;
+    uint32_t bufferConsumed;
+    uint32_t streamPos;
+    uint32_t streamRestart;
+    uint32_t syncEstablished;
+    uint32_t referenceHeader;
+    uint32_t verifyNextHeader;
+    uint32_t frameOffset;
+    uint32_t frameLength;
+    uint32_t frameMainDataBytes;
+    uint8_t* framePtr;
+    FrameHeader frameHeader;
+    uint32_t granulesPerFrame;
+    uint32_t channelCount;
+    Shared32 sampleRate;
+    Shared32 bitrateKbps;
+    uint32_t referenceBitrate;
+    Shared32 bitrateSum;
+    Shared32 variableBitrate;
+    SharedS32 frameCounter;  // set to -1 by a backward seek
+    uint32_t lastStreamError;
+    Shared32 tagFrameCount;
+    Shared32 infoTag;
+    uint8_t id3Copy[512];
+    Shared32 id3Length;
+    Shared32 id3CopyFlags;  // bit 0 busy while the copy is written; upper bits count copies
+    uint32_t privateBitRun;
+
+    // Session.
+    SharedS32 currentOutBuffer;
+    Shared32 playingFrame;
+    Shared32 positionPinned;
+    SharedWord<const WCHAR*> currentPath;  // handed over with publish()/acquire()
+
+    // Transport: written by the user interface, polled by the player thread and the session.
+    Shared32 playing;
+    Shared32 paused;
+    Shared32 stopping;
+    Shared32 stopAfterTrack;
+    SharedS32 nextStep;
+    Shared32 seekState;  // 0 none, 2 requested, 1 skipping to the target
+    SharedS32 seekTarget;
+    Shared32 fastScan;
+    Shared32 abortDecode;
+    Shared32 abortIo;
+    Shared32 closeDeviceAfter;
+    Shared32 shutdownRequested;
+    SharedS32 engineStatus;
+    Shared32 ioThroughput;
+
+    // Threads and events.
+    HANDLE playerThread;
+    Shared32 playerThreadStarts;
+    int32_t normalPriority;  // 3
+    int32_t decodePriority;  // 2
+    HANDLE bufferDoneEvent;
+};
+
+extern PlayerState player;
