@@ -76,6 +76,23 @@ struct PlayerState {
     int32_t normalPriority;  // 3
     int32_t decodePriority;  // 2
     HANDLE bufferDoneEvent;
+
+    // Settings the engine reads. The settings store gives them their values at start-up;
+    // the per-source ones are indexed by source (0 MP3 files, 1 WAV files).
+    int32_t readBufferSetting[2];  // KiB, or 0 / 25 / 50 / 75 / 99 (minimum or percentage)
+    uint32_t minReadBufferKb[2];
+    uint32_t bufferSecondsSetting[2];
+    uint32_t bufferCountHint;
+    uint32_t readChunkKb;  // below 4 means 128 KiB pieces
+    uint32_t mappingThreshold;  // allocations of this size and above come from a mapped section
+    int32_t audioQuirks;  // -1 unset until the settings load
+    uint32_t holdCount;
+    int32_t panelOptions;  // setting "noicon"; -1 unset until the settings load
+    int32_t timingFlags;  // -1 unset until the settings load
+    Shared32 sourceIndex;
+    Shared32 volume;  // 0..63
+    SharedS32 gainLeft;  // -12..12 dB in steps of 3
+    SharedS32 gainRight;
 };
 
 extern PlayerState player;
