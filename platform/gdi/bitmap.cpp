@@ -29,7 +29,7 @@ HBITMAP LoadBitmapW(HINSTANCE, LPCWSTR name) {
         return nullptr;
     }
     DWORD error = 0;
-    auto surface = loadPng(resourceFile("bitmap", static_cast<unsigned>(reinterpret_cast<uintptr_t>(name))), error);
+    auto surface = loadPng(resourceFile(static_cast<unsigned>(reinterpret_cast<uintptr_t>(name))), error);
     if (!surface) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;

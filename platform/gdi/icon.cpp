@@ -35,8 +35,7 @@ HICON LoadIconW(HINSTANCE, LPCWSTR name) {
         return nullptr;
     }
     DWORD error = 0;
-    auto surface = platform::loadPng(
-        platform::resourceFile("icon", static_cast<unsigned>(reinterpret_cast<uintptr_t>(name))), error);
+    auto surface = platform::loadPng(platform::resourceFile(static_cast<unsigned>(reinterpret_cast<uintptr_t>(name))), error);
     if (!surface) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;

@@ -23,8 +23,8 @@ std::string resourceFolder() {
     return folder();
 }
 
-std::string resourceFile(const char* kind, unsigned number) {
-    return resourceFolder() + "/" + kind + std::to_string(number) + ".png";
+std::string resourceFile(unsigned number) {
+    return resourceFolder() + "/" + std::to_string(number) + ".png";
 }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #pragma once
-// Where numbered resources live: bitmap N is the PNG file "bitmapN.png" and icon N is
-// "iconN.png" in the resource folder (by default the repository's resources/ folder).
+// Where numbered resources live: resource N (icon or bitmap) is the PNG file "N.png" in the
+// resource folder, by default the repository's resources/ folder.
 
 #include <string>
 
@@ -9,7 +9,7 @@ namespace platform {
 void setResourceFolder(const std::string& folder);
 std::string resourceFolder();
 
-// The file of resource `number` of `kind` ("bitmap" or "icon").
-std::string resourceFile(const char* kind, unsigned number);
+// The file of resource `number`.
+std::string resourceFile(unsigned number);
 
 }  // namespace platform
