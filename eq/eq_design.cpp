@@ -11,15 +11,16 @@ namespace {
 constexpr double twoPi = 6.283185307179586;
 constexpr double q23One = 8388608.0;  // 2^23
 
-// value / a0 in Q23, rounded as value * 2^23 + 0.5 truncated toward zero.
-bool quantize(double value, double a0, int32_t* out) {
-    double scaled = value / a0 * q23One + 0.5;
+bool quantize(double value, double a0, int32_t* out) { return eqQuantize(value / a0, out); }
+
+}  // namespace
+
+bool eqQuantize(double value, int32_t* out) {
+    double scaled = value * q23One + 0.5;
     if (!(scaled > -2147483649.0 && scaled < 2147483648.0)) return false;  // also NaN
     *out = static_cast<int32_t>(scaled);
     return true;
 }
-
-}  // namespace
 
 double eqGainFactor(int32_t gainDb) {
     static const std::array<double, 2 * EQ_MAX_GAIN_DB + 1> table = [] {

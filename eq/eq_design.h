@@ -9,6 +9,10 @@
 // A(g) = 10^(g/40) for g = -12..12, the square root of the band's linear gain.
 double eqGainFactor(int32_t gainDb);
 
+// A normalised coefficient in Q23: value * 2^23 + 0.5, truncated toward zero (so negative
+// values are in effect rounded up by a half). False when the result is not a finite 32-bit value.
+bool eqQuantize(double value, int32_t* out);
+
 enum class EqShape { peaking, lowShelf, highShelf };
 
 // The shape a band is designed with: band 0 is a low shelf at Q position 1 (or 0), band 4

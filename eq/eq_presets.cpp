@@ -15,7 +15,7 @@ const uint8_t eqDefaultQ10Table[EQ_Q_POSITIONS] = {5, 10, 14, 17, 20};
 
 namespace {
 
-// Every preset starts as a low shelf at 110 Hz, peaks at 250, 1100 and 2500 Hz and a high
+// Every preset starts as a low shelf at 100 Hz, peaks at 250, 1100 and 2500 Hz and a high
 // shelf at 10 kHz, all at 0 dB; presets 1 and 5 ship with a little shaping.
 constexpr uint8_t defaultQ[EQ_BAND_COUNT] = {1, 2, 3, 3, 5};
 constexpr uint8_t defaultFrequency[EQ_BAND_COUNT] = {7, 5, 5, 5, 5};
