@@ -4,6 +4,7 @@
 
 #include "platform/gdi/surface.h"
 #include "platform/kernel/threads.h"
+#include "platform/kernel/wide_text.h"
 #include "platform/user/desktop.h"
 #include "platform/user/window.h"
 
@@ -96,9 +97,7 @@ std::shared_ptr<Queue> queueOfThisThread(Lock&) {
 
 std::u16string foldCase(std::u16string_view s) {
     std::u16string out(s);
-    for (char16_t& c : out) {
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-    }
+    for (char16_t& c : out) c = platform::foldCase(c);
     return out;
 }
 
