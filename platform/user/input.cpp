@@ -161,7 +161,11 @@ HWND mainWindow() {
 
 void setInputGrab(HWND window) {
     Lock held = lock();
-    state().grab = window;
+    State& s = state();
+    s.grab = window;
+    // A press that is still down (the tap-and-hold that opened a menu) ends at the grabbing
+    // window, which sees its lift without the press.
+    if (window && s.stylus.down) s.stylus.capture = window;
 }
 
 }  // namespace platform

@@ -1,0 +1,33 @@
+#include "platform/user/system_look.h"
+
+#include <string>
+
+#include "platform/gdi/font.h"
+#include "platform/kernel/errors.h"
+#include "platform/user/window.h"
+
+namespace platform {
+
+HFONT systemFont(bool bold) {
+    auto make = [](LONG weight) {
+        LOGFONTW lf{};
+        lf.lfHeight = -(8 * 96) / 72;
+        lf.lfWeight = weight;
+        lf.lfCharSet = DEFAULT_CHARSET;
+        std::u16string face = u"Tahoma";
+        face.copy(lf.lfFaceName, face.size());
+        return CreateFontIndirectW(&lf);
+    };
+    static const HFONT regular = make(FW_NORMAL);
+    static const HFONT heavy = make(FW_BOLD);
+    return bold ? heavy : regular;
+}
+
+bool registerSystemClass(LPCWSTR name, WNDPROC procedure) {
+    WNDCLASSW c{};
+    c.lpfnWndProc = procedure;
+    c.lpszClassName = name;
+    return RegisterClassW(&c) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+}  // namespace platform
