@@ -177,6 +177,12 @@ void pumpFor(DWORD milliseconds) {
     }
 }
 
+void runSentMessagesNow() {
+    auto held = wm::lock();
+    auto q = wm::queueOfThisThread(held);
+    wm::runSentMessages(held, *q);
+}
+
 bool allThreadsIdle() {
     auto held = wm::lock();
     wm::State& s = wm::state();

@@ -35,6 +35,10 @@ int pumpPending();
 // Dispatches the calling thread's messages for `milliseconds` of platform time.
 void pumpFor(DWORD milliseconds);
 
+// Runs what other threads have sent to the calling thread, for code that waits for something
+// else (the gesture recogniser) and must not keep senders waiting.
+void runSentMessagesNow();
+
 // True when every thread that has windows is waiting for messages with nothing to do.
 bool allThreadsIdle();
 

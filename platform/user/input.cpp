@@ -79,6 +79,7 @@ void stylusDown(int x, int y, bool holdGesture) {
     Stylus& st = s.stylus;
     st.down = true;
     st.at = clamp(x, y);
+    st.downAt = st.at;
     ++st.press;
     st.gesture = holdGesture;
     s.stylusChanged.notify_all();
@@ -139,7 +140,7 @@ void pressHardwareButton(UINT key) {
 StylusState stylusState() {
     Lock held = lock();
     const Stylus& st = state().stylus;
-    return StylusState{st.down, st.at, st.press, st.gesture};
+    return StylusState{st.down, st.at, st.downAt, st.press, st.gesture};
 }
 
 StylusState waitForStylusChange(const StylusState& seen, DWORD milliseconds) {
@@ -151,7 +152,12 @@ StylusState waitForStylusChange(const StylusState& seen, DWORD milliseconds) {
     };
     s.stylusChanged.wait_until(held, realDeadline(milliseconds), [&] { return !same(); });
     const Stylus& st = s.stylus;
-    return StylusState{st.down, st.at, st.press, st.gesture};
+    return StylusState{st.down, st.at, st.downAt, st.press, st.gesture};
+}
+
+uint32_t pressBeingHandled() {
+    Lock held = lock();
+    return queueOfThisThread(held)->currentPress;
 }
 
 HWND mainWindow() {

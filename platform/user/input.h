@@ -24,6 +24,7 @@ void pressHardwareButton(UINT key);
 struct StylusState {
     bool down = false;
     POINT at{0, 0};       // screen position
+    POINT downAt{0, 0};   // where the press began
     uint32_t press = 0;   // counts presses; changes with every stylusDown
     bool holdGesture = false;
 };
@@ -32,6 +33,10 @@ StylusState stylusState();
 // Waits until the stylus state changes from `seen` (a lift, a move or a new press) or
 // `milliseconds` of platform time pass; returns the state then.
 StylusState waitForStylusChange(const StylusState& seen, DWORD milliseconds);
+
+// The press whose stylus-down the calling thread took from its queue last: the one a window
+// procedure handling WM_LBUTTONDOWN is looking at.
+uint32_t pressBeingHandled();
 
 // The main window: the first top-level window the program created that still exists.
 HWND mainWindow();

@@ -94,6 +94,7 @@ struct Queue {
 struct Stylus {
     bool down = false;
     POINT at{0, 0};
+    POINT downAt{0, 0};
     uint32_t press = 0;     // counts presses
     bool gesture = false;   // the press is a tap-and-hold already (right button)
     HWND capture = nullptr;
