@@ -154,12 +154,8 @@ void paintMenu(HWND hwnd, Tracking& t) {
 }
 
 LRESULT menuProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* t = reinterpret_cast<Tracking*>(GetWindowLongW(hwnd, GWL_USERDATA));
-    if (message == WM_CREATE) {
-        SetWindowLongW(hwnd, GWL_USERDATA, reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
-        return 0;
-    }
-    if (!t) return DefWindowProcW(hwnd, message, wParam, lParam);
+    auto* t = static_cast<Tracking*>(platform::systemWindowRecord(hwnd, message, lParam));
+    if (!t || message == WM_CREATE) return DefWindowProcW(hwnd, message, wParam, lParam);
     int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
     int before = t->highlight;
     switch (message) {

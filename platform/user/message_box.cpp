@@ -127,12 +127,8 @@ void paintBox(HWND hwnd, Box& box) {
 }
 
 LRESULT boxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* box = reinterpret_cast<Box*>(GetWindowLongW(hwnd, GWL_USERDATA));
-    if (message == WM_CREATE) {
-        SetWindowLongW(hwnd, GWL_USERDATA, reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
-        return 0;
-    }
-    if (!box) return DefWindowProcW(hwnd, message, wParam, lParam);
+    auto* box = static_cast<Box*>(platform::systemWindowRecord(hwnd, message, lParam));
+    if (!box || message == WM_CREATE) return DefWindowProcW(hwnd, message, wParam, lParam);
     bool onButton = platform::rectContains(box->button, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
     switch (message) {
         case WM_PAINT:

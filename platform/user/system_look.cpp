@@ -23,6 +23,15 @@ HFONT systemFont(bool bold) {
     return bold ? heavy : regular;
 }
 
+void* systemWindowRecord(HWND window, UINT message, LPARAM lParam) {
+    if (message == WM_CREATE) {
+        void* record = reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams;
+        SetWindowLongW(window, GWL_USERDATA, reinterpret_cast<LONG_PTR>(record));
+        return record;
+    }
+    return reinterpret_cast<void*>(GetWindowLongW(window, GWL_USERDATA));
+}
+
 bool registerSystemClass(LPCWSTR name, WNDPROC procedure) {
     WNDCLASSW c{};
     c.lpfnWndProc = procedure;

@@ -250,6 +250,7 @@ protected:
         DestroyIcon(drawn.icon);
         ImageList_Destroy(drawn.images);
         platform::setResourceFolder(previous);
+        if (!std::getenv("ORVIX_SHOT_DIR")) fs::remove_all(shotFolder());
     }
     // Saves the shown picture and checks that the file holds exactly what the screen shows.
     void save(const std::string& name) {
