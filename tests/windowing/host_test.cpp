@@ -138,7 +138,7 @@ TEST(Script, DrivesTapsAMenuAMessageBoxTypingAndAShot) {
     fs::path shot = scratch("box.png");
     fs::path script = scratch("script.txt");
     std::ofstream(script) << "tap 20 30\n"
-                             "hold 100 150 600\n"
+                             "hold 100 150 3000\n"
                              "key down\n"
                              "key down\n"
                              "key action\n"
