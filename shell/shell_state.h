@@ -3,15 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/types.h"
-
-// How often a handler caught a fault, and the last fault's code, flags and address.
-struct ExceptionCount {
-    uint32_t count;
-    DWORD code;
-    DWORD flags;
-    void* address;
-};
+#include "platform/kernel/fault_guard.h"
 
 struct ShellState {
     uint32_t startupStage;  // progress marker of start-up, shown in the main-thread record

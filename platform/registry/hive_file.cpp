@@ -166,6 +166,7 @@ LoadedHive loadHiveFile(const std::string& path, std::u16string_view rootName) {
         std::string bytes;
         if (readWhole(path, &bytes, &loaded.stamp) != ERROR_SUCCESS) {
             report(path + " cannot be read: read as empty");
+            loaded.stamp = stampOf(path);  // reported once, not at every open
             return loaded;
         }
         ParsedHive parsed = parseHive(bytes, rootName);
