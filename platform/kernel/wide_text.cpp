@@ -55,8 +55,11 @@ std::string toUtf8(std::u16string_view text) {
     return out;
 }
 
-std::u16string toUtf16(std::string_view text) {
-    std::u16string out;
+namespace {
+
+// Decodes UTF-8. Leniently, a malformed sequence becomes U+FFFD and decoding resynchronises on
+// the next byte; strictly, the first malformed sequence fails the whole decode.
+bool decodeUtf8(std::string_view text, std::u16string& out, bool strict) {
     out.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
@@ -67,31 +70,39 @@ std::u16string toUtf16(std::string_view text) {
             continue;
         }
         int extra = (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
-        if (extra < 0 || i + extra >= text.size()) {
-            out += static_cast<char16_t>(replacement);
-            ++i;
-            continue;
-        }
-        char32_t c = lead & (0x3F >> extra);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
+        bool ok = extra > 0 && i + extra < text.size();
+        char32_t c = ok ? lead & (0x3F >> extra) : 0;
+        for (int k = 1; ok && k <= extra; ++k) {
             auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
+            ok = (next & 0xC0) == 0x80;
             c = (c << 6) | (next & 0x3F);
         }
         static constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
         if (!ok || c < smallest[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            if (strict) return false;
             out += static_cast<char16_t>(replacement);
-            ++i;  // resynchronise on the next byte
+            ++i;
             continue;
         }
         appendUtf16(out, c);
         i += extra + 1;
     }
+    return true;
+}
+
+}  // namespace
+
+std::u16string toUtf16(std::string_view text) {
+    std::u16string out;
+    decodeUtf8(text, out, false);
     return out;
+}
+
+bool fromUtf8(std::string_view text, std::u16string* out) {
+    std::u16string decoded;
+    if (!decodeUtf8(text, decoded, true)) return false;
+    *out = std::move(decoded);
+    return true;
 }
 
 WCHAR foldCase(WCHAR c) {

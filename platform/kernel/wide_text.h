@@ -15,6 +15,9 @@ std::string toUtf8(std::u16string_view text);
 // UTF-8 to UTF-16; a malformed sequence becomes U+FFFD.
 std::u16string toUtf16(std::string_view text);
 
+// UTF-8 to UTF-16, strictly: false (and *out untouched) when the bytes are not valid UTF-8.
+bool fromUtf8(std::string_view text, std::u16string* out);
+
 // The upper-case form of one code unit, as names are compared: ASCII, Latin-1, Latin
 // Extended-A, Greek and Cyrillic letters fold; everything else stands as it is.
 WCHAR foldCase(WCHAR c);
