@@ -68,7 +68,7 @@ bool moveIntoPlace(const std::string& temp, const std::string& destination, bool
 
 }  // namespace
 
-BOOL CreateDirectoryA(LPCSTR path, SECURITY_ATTRIBUTES*) {
+BOOL CreateDirectoryA(LPCSTR path, void*) {
     if (path == nullptr) return failWith(EINVAL);
     if (mkdir(hostPath(path).c_str(), 0777) == 0) return TRUE;
     // The parent is missing: the platform calls that a missing path, not a missing file.

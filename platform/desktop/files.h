@@ -4,11 +4,9 @@
 
 #include "platform/types.h"
 
-struct SECURITY_ATTRIBUTES;
-
 // Creates one folder (its parent must exist). 183 when the name exists, 3 when the parent
 // does not. The security attributes are not used on this machine.
-BOOL CreateDirectoryA(LPCSTR path, SECURITY_ATTRIBUTES* security);
+BOOL CreateDirectoryA(LPCSTR path, void* security);
 
 // Copies a file's contents, permissions and last-write time. With `failIfExists` an existing
 // destination is kept and the call fails with 80; otherwise it is replaced. The copy is made

@@ -80,7 +80,7 @@ int spawn(const std::string& path, const std::vector<std::string>& arguments, bo
 
 }  // namespace
 
-BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, SECURITY_ATTRIBUTES*, SECURITY_ATTRIBUTES*,
+BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, void*, void*,
                     BOOL inheritHandles, DWORD creationFlags, LPVOID environment, LPCSTR currentDirectory,
                     STARTUPINFOA* startup, PROCESS_INFORMATION* information) {
     if (!onlyDefaults(applicationName, creationFlags, environment, currentDirectory, startup)) {

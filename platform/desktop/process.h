@@ -3,8 +3,6 @@
 
 #include "platform/types.h"
 
-struct SECURITY_ATTRIBUTES;
-
 // The start-up record. Only its defaults (every field but the size zero) are known here: the
 // new program gets this console's standard handles.
 struct STARTUPINFOA {
@@ -41,7 +39,7 @@ struct PROCESS_INFORMATION {
 // 87 for an empty line. Supported are what the callers use: no application name, no creation
 // flags, the default environment, directory and start-up record; anything else fails with 50.
 // The security attributes are not used on this machine.
-BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, SECURITY_ATTRIBUTES* processAttributes,
-                    SECURITY_ATTRIBUTES* threadAttributes, BOOL inheritHandles, DWORD creationFlags,
+BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, void* processAttributes,
+                    void* threadAttributes, BOOL inheritHandles, DWORD creationFlags,
                     LPVOID environment, LPCSTR currentDirectory, STARTUPINFOA* startup,
                     PROCESS_INFORMATION* information);

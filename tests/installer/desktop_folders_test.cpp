@@ -31,12 +31,6 @@ struct FolderCase {
     const char* expected;  // null when the call fails
 };
 
-std::string expand(const char* text, const fs::path& root) {
-    std::string out;
-    for (const char* c = text; *c != '\0'; ++c) out += *c == '@' ? root.string() : std::string(1, *c);
-    return out;
-}
-
 class ProgramFiles : public testing::TestWithParam<FolderCase> {};
 
 // The scratch folder holds "pf", "data" and "home/.local/share".
@@ -46,9 +40,9 @@ TEST_P(ProgramFiles, ComesFromTheEnvironment) {
     for (const char* folder : {"pf", "data", "home/.local/share"}) fs::create_directories(root.path / folder);
     fs::path before = fs::current_path();
     fs::current_path(root.path);
-    setOrClear("ZUSETUP_PROGRAM_FILES", expand(c.override, root.path));
-    setOrClear("XDG_DATA_HOME", expand(c.dataHome, root.path));
-    setOrClear("HOME", expand(c.home, root.path));
+    setOrClear("ZUSETUP_PROGRAM_FILES", scratch::withRoot(c.override, root.path));
+    setOrClear("XDG_DATA_HOME", scratch::withRoot(c.dataHome, root.path));
+    setOrClear("HOME", scratch::withRoot(c.home, root.path));
 
     char path[DESKTOP_MAX_PATH] = "unchanged";
     BOOL found = SHGetSpecialFolderPathA(nullptr, path, CSIDL_PROGRAM_FILES, c.create);
@@ -59,7 +53,7 @@ TEST_P(ProgramFiles, ComesFromTheEnvironment) {
         return;
     }
     ASSERT_TRUE(found);
-    EXPECT_EQ(std::string(path), expand(c.expected, root.path));
+    EXPECT_EQ(std::string(path), scratch::withRoot(c.expected, root.path));
     EXPECT_TRUE(fs::is_directory(path));
 }
 

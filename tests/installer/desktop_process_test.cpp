@@ -22,12 +22,6 @@ struct StartCase {
     std::vector<std::string> arguments;   // the stand-in's record when it starts
 };
 
-std::string expand(const std::string& text, const fs::path& root) {
-    std::string out;
-    for (char c : text) out += c == '@' ? root.string() : std::string(1, c);
-    return out;
-}
-
 class Start : public testing::TestWithParam<StartCase> {};
 
 // The scratch folder holds the stand-in as "tools/mgr" and as "my tools/ce mgr", next to a
@@ -44,7 +38,7 @@ TEST_P(Start, FindsTheProgramAndPassesTheArguments) {
     setenv("MANAGER_RECORD", record.c_str(), 1);
     setenv("PATH", ((root.path / "tools").string() + ":" + getenv("PATH")).c_str(), 1);
 
-    std::string line = expand(c.commandLine, root.path);
+    std::string line = scratch::withRoot(c.commandLine, root.path);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
@@ -57,7 +51,7 @@ TEST_P(Start, FindsTheProgramAndPassesTheArguments) {
     }
     EXPECT_NE(started.dwProcessId, 0u);
     std::vector<std::string> expected = scratch::standInRecord(fs::current_path(), {});
-    for (const std::string& argument : c.arguments) expected.push_back(expand(argument, root.path));
+    for (const std::string& argument : c.arguments) expected.push_back(scratch::withRoot(argument, root.path));
     EXPECT_EQ(scratch::waitForLines(record), expected);
 }
 

@@ -22,6 +22,12 @@ Folder::~Folder() {
     if (!path.empty()) fs::remove_all(path, ignored);
 }
 
+std::string withRoot(const std::string& text, const fs::path& root) {
+    std::string out;
+    for (char c : text) out += c == '@' ? root.string() : std::string(1, c);
+    return out;
+}
+
 void writeFile(const fs::path& file, const std::string& contents) {
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << contents;

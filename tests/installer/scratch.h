@@ -17,6 +17,9 @@ struct Folder {
     std::filesystem::path path;
 };
 
+// `text` with every "@" replaced by `root`: how table rows name places in a scratch folder.
+std::string withRoot(const std::string& text, const std::filesystem::path& root);
+
 void writeFile(const std::filesystem::path& file, const std::string& contents);
 
 // The whole file; empty when it cannot be read.
