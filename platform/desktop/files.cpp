@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/host_errors.h"
 #include "platform/desktop/host_path.h"
 #include "platform/kernel/errors.h"
+#include "platform/kernel/host_errors.h"
 
-using platform::desktop::failWith;
+using platform::fail;
+using platform::failFromErrno;
 using platform::desktop::hostPath;
 
 namespace {
@@ -69,25 +70,26 @@ bool moveIntoPlace(const std::string& temp, const std::string& destination, bool
 }  // namespace
 
 BOOL CreateDirectoryA(LPCSTR path, void*) {
-    if (path == nullptr) return failWith(EINVAL);
+    if (path == nullptr) return fail(ERROR_INVALID_PARAMETER);
     if (mkdir(hostPath(path).c_str(), 0777) == 0) return TRUE;
+    if (errno == EEXIST) return fail(ERROR_ALREADY_EXISTS);
     // The parent is missing: the platform calls that a missing path, not a missing file.
-    if (errno == ENOENT) return failWith(ENOTDIR);
-    return failWith(errno);
+    if (errno == ENOENT) return fail(ERROR_PATH_NOT_FOUND);
+    return failFromErrno();
 }
 
 BOOL CopyFileA(LPCSTR existingPath, LPCSTR newPath, BOOL failIfExists) {
-    if (existingPath == nullptr || newPath == nullptr) return failWith(EINVAL);
+    if (existingPath == nullptr || newPath == nullptr) return fail(ERROR_INVALID_PARAMETER);
     HostFile source(open(hostPath(existingPath).c_str(), O_RDONLY | O_CLOEXEC));
-    if (source.fd < 0) return failWith(errno);
+    if (source.fd < 0) return failFromErrno();
     struct stat info {};
-    if (fstat(source.fd, &info) != 0) return failWith(errno);
-    if (!S_ISREG(info.st_mode)) return failWith(EISDIR);
+    if (fstat(source.fd, &info) != 0) return failFromErrno();
+    if (!S_ISREG(info.st_mode)) return fail(ERROR_ACCESS_DENIED);
 
     std::string destination = hostPath(newPath);
     std::string temp = destination + ".copy-XXXXXX";
     HostFile copy(mkostemp(temp.data(), O_CLOEXEC));
-    if (copy.fd < 0) return failWith(errno == ENOENT ? ENOTDIR : errno);
+    if (copy.fd < 0) return errno == ENOENT ? fail(ERROR_PATH_NOT_FOUND) : failFromErrno();
 
     bool done = copyContents(source.fd, copy.fd) && fchmod(copy.fd, info.st_mode & 0777) == 0;
     if (done) {
@@ -96,17 +98,13 @@ BOOL CopyFileA(LPCSTR existingPath, LPCSTR newPath, BOOL failIfExists) {
                moveIntoPlace(temp, destination, failIfExists != FALSE);
     }
     if (done) return TRUE;
-    int error = errno;
+    DWORD error = platform::errorFromErrno(errno);  // 80 when the destination exists
     unlink(temp.c_str());
-    if (error == EEXIST) {
-        SetLastError(ERROR_FILE_EXISTS);
-        return FALSE;
-    }
-    return failWith(error);
+    return fail(error);
 }
 
 BOOL SetCurrentDirectoryA(LPCSTR path) {
-    if (path == nullptr) return failWith(EINVAL);
+    if (path == nullptr) return fail(ERROR_INVALID_PARAMETER);
     if (chdir(hostPath(path).c_str()) == 0) return TRUE;
-    return failWith(errno);
+    return failFromErrno();
 }

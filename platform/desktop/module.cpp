@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/desktop/host_errors.h"
 #include "platform/kernel/errors.h"
+#include "platform/kernel/host_errors.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ DWORD GetModuleFileNameA(HANDLE module, LPSTR path, DWORD size) {
     }
     std::string own = executablePath();
     if (own.empty()) {
-        platform::desktop::failWith(errno);
+        platform::failFromErrno();
         return 0;
     }
     if (size == 0 || path == nullptr) {

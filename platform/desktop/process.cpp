@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "platform/desktop/command_line.h"
-#include "platform/desktop/host_errors.h"
 #include "platform/desktop/host_path.h"
 #include "platform/kernel/errors.h"
+#include "platform/kernel/host_errors.h"
 
 extern char** environ;
 
 namespace {
 
-using platform::desktop::failWith;
+using platform::fail;
 using platform::desktop::ProgramPart;
 
 bool isFile(const std::string& path) {
@@ -83,13 +83,11 @@ int spawn(const std::string& path, const std::vector<std::string>& arguments, bo
 BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, void*, void*,
                     BOOL inheritHandles, DWORD creationFlags, LPVOID environment, LPCSTR currentDirectory,
                     STARTUPINFOA* startup, PROCESS_INFORMATION* information) {
-    if (!onlyDefaults(applicationName, creationFlags, environment, currentDirectory, startup)) {
-        SetLastError(ERROR_NOT_SUPPORTED);
-        return FALSE;
-    }
-    if (commandLine == nullptr) return failWith(EINVAL);
+    if (!onlyDefaults(applicationName, creationFlags, environment, currentDirectory, startup))
+        return fail(ERROR_NOT_SUPPORTED);
+    if (commandLine == nullptr) return fail(ERROR_INVALID_PARAMETER);
     std::vector<ProgramPart> readings = platform::desktop::programReadings(commandLine);
-    if (readings.empty()) return failWith(EINVAL);
+    if (readings.empty()) return fail(ERROR_INVALID_PARAMETER);
 
     const ProgramPart* chosen = nullptr;
     std::string path;
@@ -104,14 +102,15 @@ BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, void*, void*,
         // Nothing exists under any reading. A path is still tried, so that what stands in the
         // way (a folder, a missing parent) gives its own error.
         chosen = &readings.front();
-        if (!hasSeparator(chosen->name)) return failWith(ENOENT);
+        if (!hasSeparator(chosen->name)) return fail(ERROR_FILE_NOT_FOUND);
         path = platform::desktop::hostPath(chosen->name.c_str());
     }
 
     std::vector<std::string> arguments{chosen->name};
     for (std::string& argument : platform::desktop::splitArguments(chosen->rest)) arguments.push_back(std::move(argument));
     pid_t child = 0;
-    if (int error = spawn(path, arguments, inheritHandles != FALSE, child); error != 0) return failWith(error);
+    if (int error = spawn(path, arguments, inheritHandles != FALSE, child); error != 0)
+        return fail(platform::errorFromErrno(error));
     if (information != nullptr) *information = {nullptr, nullptr, static_cast<DWORD>(child), static_cast<DWORD>(child)};
     return TRUE;
 }

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/kernel/errors.h"
+#include "platform/kernel/host_errors.h"
 
 namespace fs = std::filesystem;
 
@@ -41,26 +42,14 @@ fs::path programFilesFolder() {
 }  // namespace
 
 BOOL SHGetSpecialFolderPathA(HANDLE, LPSTR path, int folder, BOOL create) {
-    if (path == nullptr || folder != CSIDL_PROGRAM_FILES) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
+    if (path == nullptr || folder != CSIDL_PROGRAM_FILES) return platform::fail(ERROR_INVALID_PARAMETER);
     fs::path found = programFilesFolder();
-    if (found.empty()) {
-        SetLastError(ERROR_PATH_NOT_FOUND);
-        return FALSE;
-    }
+    if (found.empty()) return platform::fail(ERROR_PATH_NOT_FOUND);
     std::string text = found.string();
-    if (text.size() >= DESKTOP_MAX_PATH) {
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return FALSE;
-    }
+    if (text.size() >= MAX_PATH) return platform::fail(ERROR_INSUFFICIENT_BUFFER);
     std::error_code error;
     if (create) fs::create_directories(found, error);
-    if (!fs::is_directory(found, error)) {
-        SetLastError(ERROR_PATH_NOT_FOUND);
-        return FALSE;
-    }
+    if (!fs::is_directory(found, error)) return platform::fail(ERROR_PATH_NOT_FOUND);
     std::memcpy(path, text.c_str(), text.size() + 1);
     return TRUE;
 }

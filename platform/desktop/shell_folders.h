@@ -1,13 +1,13 @@
 #pragma once
 // The desktop shell's special folders.
 
+#include "platform/kernel/files.h"
 #include "platform/types.h"
 
 inline constexpr int CSIDL_PROGRAM_FILES = 38;
-inline constexpr DWORD DESKTOP_MAX_PATH = 260;  // the platform's MAX_PATH, terminator included
 
 // Writes the absolute path of a special folder, without a trailing separator, into `path`,
-// which must hold DESKTOP_MAX_PATH characters. The only folder known is CSIDL_PROGRAM_FILES:
+// which must hold MAX_PATH characters. The only folder known is CSIDL_PROGRAM_FILES:
 // $ZUSETUP_PROGRAM_FILES when set, else $XDG_DATA_HOME, else ~/.local/share. Without `create`
 // the call fails when the folder does not exist; with it the folder is made. Fails too when
 // the path would not fit. `owner` (a window) is not used on this machine.

@@ -44,7 +44,7 @@ TEST_P(ProgramFiles, ComesFromTheEnvironment) {
     setOrClear("XDG_DATA_HOME", scratch::withRoot(c.dataHome, root.path));
     setOrClear("HOME", scratch::withRoot(c.home, root.path));
 
-    char path[DESKTOP_MAX_PATH] = "unchanged";
+    char path[MAX_PATH] = "unchanged";
     BOOL found = SHGetSpecialFolderPathA(nullptr, path, CSIDL_PROGRAM_FILES, c.create);
     fs::current_path(before);
     if (c.expected == nullptr) {
@@ -74,10 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ProgramFilesLimits, LongPathsAndOtherFoldersFail) {
     scratch::Folder root;
     fs::path deep = root.path;
-    while (deep.string().size() < DESKTOP_MAX_PATH) deep /= std::string(60, 'd');
+    while (deep.string().size() < MAX_PATH) deep /= std::string(60, 'd');
     fs::create_directories(deep);
     setenv("ZUSETUP_PROGRAM_FILES", deep.c_str(), 1);
-    char path[DESKTOP_MAX_PATH] = "unchanged";
+    char path[MAX_PATH] = "unchanged";
     EXPECT_FALSE(SHGetSpecialFolderPathA(nullptr, path, CSIDL_PROGRAM_FILES, FALSE));
     EXPECT_STREQ(path, "unchanged");
 

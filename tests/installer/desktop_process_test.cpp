@@ -34,6 +34,8 @@ TEST_P(Start, FindsTheProgramAndPassesTheArguments) {
     scratch::placeStandInManager(root.path / "my tools" / "ce mgr");
     fs::create_directory(root.path / "my");
     scratch::writeFile(root.path / "plain", "not a program\n");
+    scratch::writeFile(root.path / "garbage", "not a program either\n");
+    fs::permissions(root.path / "garbage", fs::perms::owner_all);
     fs::path record = root.path / "record";
     setenv("MANAGER_RECORD", record.c_str(), 1);
     setenv("PATH", ((root.path / "tools").string() + ":" + getenv("PATH")).c_str(), 1);
@@ -67,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"MissingName", "no-such-program x", FALSE, ERROR_FILE_NOT_FOUND, {}},
         StartCase{"Folder", "@/tools x", FALSE, ERROR_ACCESS_DENIED, {}},
         StartCase{"NotRunnable", "@/plain", FALSE, ERROR_ACCESS_DENIED, {}},
+        StartCase{"NotAProgram", "@/garbage", FALSE, ERROR_BAD_EXE_FORMAT, {}},
         StartCase{"Blank", "   ", FALSE, ERROR_INVALID_PARAMETER, {}}),
     CaseName());
 
