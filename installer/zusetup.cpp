@@ -91,7 +91,7 @@ int reportManagerMissing(DWORD status) {
 int startManager(Installer& in) {
     STARTUPINFOA startup;
     std::memset(&startup, 0, sizeof startup);
-    startup.cb = sizeof startup;
+    startup.cb = sizeof startup;  // the record's own size (68 bytes on the 32-bit desktop)
     PROCESS_INFORMATION started;
     std::memset(&started, 0, sizeof started);
     if (CreateProcessA(nullptr, in.commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
@@ -105,6 +105,8 @@ int startManager(Installer& in) {
 
 }  // namespace
 
+// A path or command line that would not fit its buffer is refused like a missing manager,
+// with 122 (the platform's "buffer too small") as the status, rather than cut short.
 int runZusetup() {
     Installer in;
     std::printf("\nZusetup - Orvix Pocket PC 2002 and 2003 Player\n");
