@@ -141,11 +141,7 @@ void paintMenu(HWND hwnd, Tracking& t) {
         RECT text{row.left + checkColumn, row.top, row.right, row.bottom};
         DrawTextW(dc, item.text.c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     }
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
-    Rectangle(dc, client.left, client.top, client.right, client.bottom);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
+    platform::drawSystemOutline(dc, client);
     if (oldFont) SelectObject(dc, oldFont);
     DeleteObject(face);
     DeleteObject(highlight);

@@ -116,10 +116,9 @@ void paintBox(HWND hwnd, Box& box) {
     SetTextColor(dc, box.pressedOnButton ? platform::systemHighlightText : platform::systemText);
     RECT ok = box.button;
     DrawTextW(dc, u"OK", -1, &ok, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    SelectObject(dc, GetStockObject(NULL_BRUSH));
-    Rectangle(dc, client.left, client.top, client.right, client.bottom);
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldPen);
+    platform::drawSystemOutline(dc, client);
     if (oldFont) SelectObject(dc, oldFont);
     DeleteObject(face);
     DeleteObject(bar);
