@@ -102,6 +102,15 @@ struct PlayerState {
     Shared32 volume;  // 0..63
     SharedS32 gainLeft;  // -12..12 dB in steps of 3
     SharedS32 gainRight;
+
+    // Start-up, the player thread and the panel's readouts.
+    int32_t savedPowerTimeout;  // the battery idle time-out found at start-up, -1 when unknown
+    Shared32 playerEntryState;  // 5 once the player thread has started an entry, 0 while idle
+    Shared32 listCount;  // entries in the play list
+    SharedS32 currentEntry;  // the entry being played, -1 before the first
+    Shared32 headerBusy;  // the session is changing what the readouts show; they skip the format
+    Shared32 averageKbps;  // the readouts' estimate for a variable bit rate
+    Shared32 averageFrameBytes;
 };
 
 extern PlayerState player;

@@ -16,6 +16,7 @@
 #include "platform/user/keys.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/messages.h"
+#include "platform/user/other_processes.h"
 #include "platform/user/window.h"
 
 namespace platform {
@@ -38,6 +39,10 @@ struct SdlHost {
 };
 
 SdlHost* host = nullptr;
+
+// Another process asked for our window to come to the front (see other_processes.h).
+std::atomic<bool> raiseWanted{false};
+void wantRaise() { raiseWanted = true; }
 
 int toScreen(int windowCoordinate, unsigned scale) { return windowCoordinate / static_cast<int>(scale); }
 
@@ -191,6 +196,7 @@ void run(SdlHost& h, std::promise<std::string>& opened) {
             onEvent(h, e);
             while (SDL_PollEvent(&e)) onEvent(h, e);
         }
+        if (raiseWanted.exchange(false)) SDL_RaiseWindow(h.window);
         followTitle(h);
         soundBeeps(h);
         present(h);
@@ -209,7 +215,10 @@ bool startSdlHost(unsigned scale, std::string& error) {
     auto result = opened.get_future();
     host->thread = std::thread([&opened] { run(*host, opened); });
     error = result.get();
-    if (error.empty()) return true;
+    if (error.empty()) {
+        setRaiseHandler(wantRaise);
+        return true;
+    }
     host->thread.join();
     delete host;
     host = nullptr;
@@ -218,6 +227,7 @@ bool startSdlHost(unsigned scale, std::string& error) {
 
 void stopSdlHost() {
     if (!host) return;
+    setRaiseHandler(nullptr);
     host->running = false;
     host->thread.join();
     delete host;
