@@ -51,8 +51,9 @@ void fillFade(int16_t* out, uint32_t frames, uint32_t channels, int32_t lastLeft
         int32_t step = -(sign + value / static_cast<int32_t>(frames));
         for (uint32_t f = 0; f < frames; ++f) {
             out[f * channels + ch] = static_cast<int16_t>(value);
+            if (value == 0) continue;  // once at 0 the channel stays silent
             int32_t next = value + step;
-            value = (next == 0 || (next > 0) != (value > 0)) ? 0 : next;
+            value = (value > 0 ? next <= 0 : next >= 0) ? 0 : next;
         }
     }
 }

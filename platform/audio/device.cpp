@@ -16,6 +16,11 @@ using Clock = std::chrono::steady_clock;
 // reset and the position react within that time.
 constexpr DWORD chunksPerSecond = 100;
 
+// Marks, in the header's word reserved for the device, a header that has finished but whose
+// completion callback has not returned yet: it cannot be unprepared until then, because the
+// callback still reads it.
+constexpr DWORD_PTR returning = 1;
+
 // Real time that `bytes` of audio take at the platform clock's current scale.
 Clock::duration playTime(size_t bytes, const WAVEFORMATEX& format) {
     double ms = static_cast<double>(bytes) * 1000.0 / format.nAvgBytesPerSec / platform::timeScale();
@@ -67,7 +72,7 @@ MMRESULT Device::prepare(WAVEHDR* header) {
 MMRESULT Device::unprepare(WAVEHDR* header) {
     std::lock_guard guard(lock_);
     if (closing_) return MMSYSERR_INVALHANDLE;
-    if (header->dwFlags & WHDR_INQUEUE) return WAVERR_STILLPLAYING;
+    if ((header->dwFlags & WHDR_INQUEUE) || header->reserved == returning) return WAVERR_STILLPLAYING;
     header->dwFlags &= ~WHDR_PREPARED;
     return MMSYSERR_NOERROR;
 }
@@ -109,11 +114,7 @@ MMRESULT Device::restart() {
 MMRESULT Device::reset() {
     std::unique_lock lock(lock_);
     if (closing_) return MMSYSERR_INVALHANDLE;
-    for (WAVEHDR* header : queue_) {
-        header->dwFlags = (header->dwFlags & ~WHDR_INQUEUE) | WHDR_DONE;
-        done_.push_back(header);
-    }
-    queue_.clear();
+    while (!queue_.empty()) completeFront();
     frontOffset_ = 0;
     position_ = 0;
     ++generation_;
@@ -150,6 +151,7 @@ void Device::completeFront() {
     queue_.pop_front();
     frontOffset_ = 0;
     header->dwFlags = (header->dwFlags & ~WHDR_INQUEUE) | WHDR_DONE;
+    header->reserved = returning;
     done_.push_back(header);
 }
 
@@ -187,6 +189,9 @@ void Device::deliverDone(std::unique_lock<std::mutex>& lock) {
         lock.unlock();
         if (callback_) callback_(handle_, WOM_DONE, instance_, reinterpret_cast<DWORD_PTR>(header), 0);
         lock.lock();
+        // Unless it was written again and is on its way back once more.
+        bool again = (header->dwFlags & WHDR_INQUEUE) || std::find(done_.begin(), done_.end(), header) != done_.end();
+        if (!again) header->reserved = 0;
         inCallback_ = false;
     }
     changed_.notify_all();  // a reset may be waiting for the returned buffers

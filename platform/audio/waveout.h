@@ -95,7 +95,7 @@ MMRESULT waveOutOpen(HWAVEOUT* device, UINT deviceId, const WAVEFORMATEX* format
 MMRESULT waveOutClose(HWAVEOUT device);
 
 MMRESULT waveOutPrepareHeader(HWAVEOUT device, WAVEHDR* header, UINT size);
-// WAVERR_STILLPLAYING while the header is queued at the device.
+// WAVERR_STILLPLAYING while the header is queued or its completion callback still runs.
 MMRESULT waveOutUnprepareHeader(HWAVEOUT device, WAVEHDR* header, UINT size);
 
 // Queues a prepared header; the device owns it until WOM_DONE.

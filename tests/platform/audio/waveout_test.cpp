@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "platform/kernel/time.h"
@@ -106,6 +108,49 @@ TEST(WaveOutQueue, QueuedHeadersCannotBeUnpreparedOrTheDeviceClosed) {
     EXPECT_EQ(waveOutClose(device), WAVERR_STILLPLAYING);
     EXPECT_EQ(waveOutReset(device), 0u);
     EXPECT_EQ(waveOutUnprepareHeader(device, &b.header, sizeof(WAVEHDR)), 0u);
+    EXPECT_EQ(b.header.dwFlags & WHDR_PREPARED, 0u);
+    EXPECT_EQ(waveOutClose(device), 0u);
+}
+
+// A callback that holds on until the test lets it go.
+struct SlowCallback {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool entered = false, release = false;
+
+    static void proc(HWAVEOUT, UINT message, DWORD_PTR instance, DWORD_PTR, DWORD_PTR) {
+        if (message != WOM_DONE) return;
+        auto* self = reinterpret_cast<SlowCallback*>(instance);
+        std::unique_lock guard(self->lock);
+        self->entered = true;
+        self->changed.notify_all();
+        self->changed.wait(guard, [self] { return self->release; });
+    }
+};
+
+TEST(WaveOutQueue, AFinishedHeaderStaysPreparedUntilItsCallbackReturns) {
+    ASSERT_EQ(platform::selectAudioBackend(("wav-fast:" + testFile(".wav")).c_str()), 0u);
+    SlowCallback slow;
+    WAVEFORMATEX f = pcmFormat(2, 44100);
+    HWAVEOUT device = nullptr;
+    ASSERT_EQ(waveOutOpen(&device, 0, &f, reinterpret_cast<DWORD_PTR>(&SlowCallback::proc),
+                          reinterpret_cast<DWORD_PTR>(&slow), CALLBACK_FUNCTION),
+              0u);
+    TestBuffer b(4608, 1);
+    ASSERT_EQ(waveOutPrepareHeader(device, &b.header, sizeof(WAVEHDR)), 0u);
+    ASSERT_EQ(waveOutWrite(device, &b.header, sizeof(WAVEHDR)), 0u);
+    {
+        std::unique_lock guard(slow.lock);
+        slow.changed.wait(guard, [&] { return slow.entered; });
+    }
+    // The callback still reads the header: it must not be taken apart yet.
+    EXPECT_EQ(waveOutUnprepareHeader(device, &b.header, sizeof(WAVEHDR)), WAVERR_STILLPLAYING);
+    {
+        std::lock_guard guard(slow.lock);
+        slow.release = true;
+        slow.changed.notify_all();
+    }
+    while (waveOutUnprepareHeader(device, &b.header, sizeof(WAVEHDR)) == WAVERR_STILLPLAYING) Sleep(1);
     EXPECT_EQ(b.header.dwFlags & WHDR_PREPARED, 0u);
     EXPECT_EQ(waveOutClose(device), 0u);
 }
