@@ -42,6 +42,15 @@ struct WaveRecorder {
     }
 };
 
+// Unprepares a header that has come back; its callback may still be returning.
+inline MMRESULT unprepareReturned(HWAVEOUT device, WAVEHDR* header) {
+    MMRESULT result;
+    while ((result = waveOutUnprepareHeader(device, header, sizeof(WAVEHDR))) == WAVERR_STILLPLAYING) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return result;
+}
+
 inline WAVEFORMATEX pcmFormat(WORD channels, DWORD rate) {
     WAVEFORMATEX f{};
     f.wFormatTag = WAVE_FORMAT_PCM;

@@ -78,7 +78,7 @@ TEST(WaveOutQueue, CompletionsComeFromTheAudioThreadInQueueOrder) {
     EXPECT_EQ(position.u.cb, 4608u + 9216u + 1152u);
     for (auto& b : buffers) {
         EXPECT_EQ(b.header.dwFlags & (WHDR_DONE | WHDR_INQUEUE), WHDR_DONE);
-        EXPECT_EQ(waveOutUnprepareHeader(device, &b.header, sizeof(WAVEHDR)), 0u);
+        EXPECT_EQ(unprepareReturned(device, &b.header), 0u);
     }
     EXPECT_EQ(waveOutClose(device), 0u);
 
@@ -150,7 +150,7 @@ TEST(WaveOutQueue, AFinishedHeaderStaysPreparedUntilItsCallbackReturns) {
         slow.release = true;
         slow.changed.notify_all();
     }
-    while (waveOutUnprepareHeader(device, &b.header, sizeof(WAVEHDR)) == WAVERR_STILLPLAYING) Sleep(1);
+    EXPECT_EQ(unprepareReturned(device, &b.header), 0u);
     EXPECT_EQ(b.header.dwFlags & WHDR_PREPARED, 0u);
     EXPECT_EQ(waveOutClose(device), 0u);
 }
