@@ -48,12 +48,21 @@ struct PlayerState {
     Shared32 id3Length;
     Shared32 id3CopyFlags;  // bit 0 busy while the copy is written; upper bits count copies
     uint32_t privateBitRun;
+    uint32_t leadingTag;  // the VBR tag whose counts were taken: 0 none, 1 Xing, 2 Info, 3 VBRI
+
+    // Side information and reservoir.
+    uint32_t reservoirFill;
+    Shared32 badFrameCount;
 
     // Session.
     SharedS32 currentOutBuffer;
     Shared32 playingFrame;
     Shared32 positionPinned;
     SharedWord<const WCHAR*> currentPath;  // handed over with publish()/acquire()
+
+    // Audio output.
+    uint32_t bufferSeconds;  // 1..8 once the output buffers exist, 0 before
+    Shared32 buffersDone;
 
     // Transport: written by the user interface, polled by the player thread and the session.
     Shared32 playing;
@@ -71,9 +80,10 @@ struct PlayerState {
     SharedS32 engineStatus;
     Shared32 ioThroughput;
 
-    // Audio output: the wave device, the ring of output buffers, the tail and their counters.
-    // The completion callback writes playingFrame, positionPinned, buffersDone,
-    // buffersDoneSinceStart, volumeRefresh and the returned record.
+    // Audio output (with bufferSeconds and buffersDone above): the wave device, the ring of
+    // output buffers, the tail and their counters. The completion callback writes
+    // playingFrame, positionPinned, buffersDone, buffersDoneSinceStart, volumeRefresh and the
+    // returned record.
     SharedWord<HWAVEOUT> waveOut;  // null while closed
     uint8_t* outMemory;            // one block: outBufferCount buffers of outBufferBytes
     uint32_t outCapacity;
@@ -81,14 +91,12 @@ struct PlayerState {
     Shared32 outBufferCount;
     uint32_t outBufferBytes;
     Shared32 outBufferBytesCopy;  // for the display
-    Shared32 bufferSeconds;       // 1..8, as the ring was prepared
     uint8_t* tailMemory;          // tailSize bytes of tail, then the spare buffer
     uint32_t tailSize;
     Shared32 prerollCount;
     Shared32 prerollRemaining;
     Shared32 volumeRefresh;
     Shared32 buffersQueued;
-    Shared32 buffersDone;
     Shared32 buffersDoneSinceStart;
     uint32_t samplesPerBuffer;
     struct {

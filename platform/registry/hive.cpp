@@ -1,6 +1,6 @@
 #include "platform/registry/hive.h"
 
-#include "platform/kernel/unicode.h"
+#include "platform/kernel/wide_text.h"
 
 namespace platform::registry {
 

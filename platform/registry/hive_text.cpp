@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/kernel/unicode.h"
+#include "platform/kernel/wide_text.h"
 #include "platform/registry/hive.h"
 #include "platform/registry/registry.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/kernel/errors.h"
-#include "platform/kernel/unicode.h"
+#include "platform/kernel/wide_text.h"
 #include "platform/registry/hive.h"
 #include "platform/registry/hive_file.h"
 

@@ -30,6 +30,7 @@ TEST_F(EqTest, AudioThreadNeverDesignsFromAHalfWrittenBand) {
     const EqCoefficients designB = eqDesignBand(3, settingB, 44100);
     std::atomic<bool> stop{false};
     eqSetBand(3, settingA);
+    eqProcess(nullptr, 0, 0);  // designed once before the panel starts moving it
 
     std::thread panel([&] {
         for (int i = 0; i < 20000; ++i) eqSetBand(3, (i & 1) ? settingB : settingA);
