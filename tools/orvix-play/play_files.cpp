@@ -15,7 +15,7 @@
 #include "platform/kernel/device_fs.h"
 #include "platform/kernel/objects.h"
 #include "platform/kernel/threads.h"
-#include "platform/kernel/unicode.h"
+#include "platform/kernel/wide_text.h"
 #include "settings/settings_defaults.h"
 
 namespace {
@@ -136,7 +136,7 @@ int playFiles(const PlayOptions& options, std::FILE* out, std::FILE* err) {
         SetThreadPriority(GetCurrentThread(), player.decodePriority);
         uint32_t code = runSession();
         player.currentPath.publish(u"");
-        std::string reason = resultReason(code, std::filesystem::is_regular_file(host, ignored));
+        std::string reason = resultReason(code, std::filesystem::exists(host, ignored));
         if (reason.empty()) {
             std::fprintf(out, "%s: 0\n", file.c_str());
         } else {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,16 +14,11 @@
 #include "engine/output_write.h"
 #include "engine/player_state.h"
 #include "platform/audio/audio_backend.h"
+#include "tests/support/test_files.h"
 #include "platform/kernel/objects.h"
 #include "platform/kernel/sync.h"
 #include "platform/kernel/time.h"
 
-// A file name of this test's own (tests run as separate processes, side by side).
-inline std::string testFile(const std::string& suffix) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return ::testing::TempDir() + "orvix-" + info->test_suite_name() + "-" + info->name() + "-" +
-           std::to_string(::getpid()) + suffix;
-}
 
 // Puts the stream fields that the output reads as a session would have them.
 inline void setStream(uint32_t channels, uint32_t rate) {

@@ -7,11 +7,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/audio/audio_backend.h"
+#include "tests/support/test_files.h"
 #include "platform/audio/waveout.h"
 
 struct WaveRecorder {
@@ -68,12 +70,6 @@ inline MMRESULT openRecorded(HWAVEOUT* device, WaveRecorder& recorder, WORD chan
                        reinterpret_cast<DWORD_PTR>(&recorder), CALLBACK_FUNCTION | WAVE_FORMAT_DIRECT);
 }
 
-// A file name of this test's own (tests run as separate processes, side by side).
-inline std::string testFile(const std::string& suffix) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return ::testing::TempDir() + "orvix-" + info->test_suite_name() + "-" + info->name() + "-" +
-           std::to_string(::getpid()) + suffix;
-}
 
 // A buffer of PCM whose bytes say where they came from.
 struct TestBuffer {
