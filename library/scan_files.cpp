@@ -76,7 +76,7 @@ uint32_t scanLevel(EntryStore* store, std::u16string_view text, uint32_t mark, S
             return true;
         }
         uint32_t subMark = 0;
-        if (!folderMark(f, mark, &subMark) || !mayEnter(base, f)) return true;
+        if (!folderMark(f, mark, &subMark)) return true;
         status = scanLevel(store, subSpec(spec, f.cFileName), subMark, limits);
         return status == 0;
     });

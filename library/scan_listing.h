@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "library/entry_store.h"
 #include "platform/kernel/errors.h"
@@ -36,12 +35,6 @@ uint32_t forEachFound(const std::u16string& pattern, ListKind kind, Visit&& visi
 inline bool isDotFolder(const WIN32_FIND_DATAW& found) {
     const WCHAR* n = found.cFileName;
     return n[0] == u'.' && (n[1] == 0 || (n[1] == u'.' && n[2] == 0));
-}
-
-// A folder whose own path would reach 260 characters is not entered: nothing below it could
-// be stored, and the bound keeps a loop of host folder links from recursing without end.
-inline bool mayEnter(std::u16string_view base, const WIN32_FIND_DATAW& folder) {
-    return base.size() + std::u16string_view(folder.cFileName).size() < maxEntryPath;
 }
 
 // The listing ended normally: nothing matched, or no more entries.

@@ -55,7 +55,6 @@ uint32_t playListLevel(EntryStore* store, std::u16string_view text, uint32_t dep
             status = ERROR_NO_MORE_FILES;
             return false;
         }
-        if (!mayEnter(base, f)) return true;
         status = playListLevel(store, subSpec(spec, f.cFileName), depth + 1, limits);
         return status == 0;
     });
@@ -106,7 +105,7 @@ uint32_t mediaLevel(TreeEntryStore* tree, std::u16string_view text, uint32_t dep
             status = ERROR_NO_MORE_FILES;
             return false;
         }
-        if (settings.recurse != 1 || !mayEnter(base, f)) return true;
+        if (settings.recurse != 1) return true;
         uint32_t matchesBefore = tree->matchCount;
         status = mediaLevel(tree, subSpec(spec, f.cFileName), depth + 1, limits);
         // Only folders that lead to files stay in the tree.

@@ -35,6 +35,8 @@ protected:
         freeEntryStore(&store);
         freeEntryStore(&tree.entries);
         resetLibrary();
+        std::error_code ignored;
+        std::filesystem::remove_all(mounts, ignored);
     }
 
     static void resetLibrary() {
@@ -43,17 +45,21 @@ protected:
         library = LibraryState{};
     }
 
-    // A host folder mounted as a storage card; it lives in a hidden folder of the root so
-    // that scans of the root do not meet it a second time.
-    std::string card(const std::string& name) {
-        std::filesystem::path folder = device.folder(".mounts/" + name);
-        EXPECT_EQ(platform::mountCard(name + "=" + folder.string()), 0u);
-        return ".mounts/" + name + "/";
-    }
-    std::string network() {
-        std::filesystem::path folder = device.folder(".mounts/network");
-        platform::mountNetwork(folder.string());
-        return ".mounts/network/";
+    // A host folder mounted as a storage card, and one mounted as the network folder. They
+    // live beside the root, not in it; the result is their place relative to the root, for
+    // files().
+    std::string card(const std::string& name) { return mount(name, true); }
+    std::string network() { return mount("network", false); }
+
+    std::string mount(const std::string& name, bool isCard) {
+        std::filesystem::create_directories(mounts / name);
+        std::string host = (mounts / name).string();
+        if (isCard) {
+            EXPECT_EQ(platform::mountCard(name + "=" + host), 0u);
+        } else {
+            platform::mountNetwork(host);
+        }
+        return "../" + mounts.filename().string() + "/" + name + "/";
     }
 
     // Files (a few bytes each) under the root.
@@ -70,7 +76,15 @@ protected:
 
     static std::u16string wide(const std::string& text) { return platform::toUtf16(text); }
 
+    // The device path of a host path relative to the root: "a/b.mp3" -> "\\a\\b.mp3".
+    static std::u16string devicePath(const std::string& relative) {
+        std::u16string out(1, u'\\');
+        for (char16_t c : wide(relative)) out.push_back(c == u'/' ? u'\\' : c);
+        return out;
+    }
+
     orvix::testing::TempDevice device;
+    std::filesystem::path mounts = device.root().string() + "-mounts";
     EntryStore store{};
     TreeEntryStore tree{};
 };
