@@ -36,11 +36,11 @@ orvix::testing::TempDevice& musicTree() {
     return *device;
 }
 
-void scanPlayList(benchmark::State& state, const char16_t* spec, uint32_t expected) {
+void scanPlayList(benchmark::State& state, const char16_t* mask, uint32_t expected) {
     musicTree();
     for (auto _ : state) {
         EntryStore store{};
-        scanFiles(&store, spec, 0, maxListEntries, maxListBytes);
+        scanFiles(&store, mask, 0, maxListEntries, maxListBytes);
         if (store.count != expected) state.SkipWithError("unexpected entry count");
         freeEntryStore(&store);
     }

@@ -1,5 +1,5 @@
 #pragma once
-// Reading a play-list file: a text file of file specifications, one a line, either UTF-16
+// Reading a play-list file: a text file of file masks, one a line, either UTF-16
 // with a byte-order mark or single-byte text. The lines land in `plText`, `plLineOffsets` and
 // `plLineCount` of the library record: at most 99, each without its line end and trailing
 // blanks; empty lines, lines starting with a blank or control character, and "#" comments

@@ -1,12 +1,12 @@
 #pragma once
 // The program's folder, the play-list folder below it with its empty-list file, and the path
-// slots that hold the file specifications of the file page.
+// slots that hold the file masks of the file page.
 
 #include <cstdint>
 
 #include "platform/types.h"
 
-// The empty-list file: a comment and one specification that matches nothing, so that loading
+// The empty-list file: a comment and one file mask that matches nothing, so that loading
 // it empties the list.
 inline constexpr char emptyListText[] =
     "#load this to empty the listview (assumes no such files exist)\r\n\\nomatch\\this\\thing\\no?go.mp3\r\n";
@@ -20,5 +20,5 @@ uint32_t setProgramFolder(LPCWSTR moduleFileName);
 uint32_t ensurePlayListFolder();
 
 // The path slot of the current source: the play-list file (browseFiles 0) or the folder
-// specification (browseFiles 1) of source `sourceIndex`.
+// mask (browseFiles 1) of source `sourceIndex`.
 WCHAR* currentPathSlot();

@@ -4,7 +4,7 @@
 
 #include "library/library_state.h"
 #include "library/scan_listing.h"
-#include "library/scan_spec.h"
+#include "library/scan_mask.h"
 #include "platform/kernel/wide_text.h"
 #include "settings/settings_state.h"
 
@@ -36,11 +36,10 @@ uint32_t locationMark(std::u16string_view folder) {
 // (returns false) while `skipNetworkFolder` is 1, an ordinary folder inherits `mark`.
 bool folderMark(const WIN32_FIND_DATAW& found, uint32_t mark, uint32_t* folderMarkOut) {
     *folderMarkOut = mark;
-    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_TEMPORARY)) return true;
-    if (std::u16string_view(found.cFileName) == library.networkFolderName) {
+    if (isMountedNetworkFolder(found)) {
         if (settings.skipNetworkFolder == 1) return false;
         *folderMarkOut = markOnNetwork;
-    } else {
+    } else if (found.dwFileAttributes & FILE_ATTRIBUTE_TEMPORARY) {
         *folderMarkOut = markOnCard;
     }
     return true;
@@ -49,36 +48,31 @@ bool folderMark(const WIN32_FIND_DATAW& found, uint32_t mark, uint32_t* folderMa
 uint32_t scanLevel(EntryStore* store, std::u16string_view text, uint32_t mark, ScanLimits limits) {
     if (!scanHasWork(store, limits)) return 0;
     if (uint32_t error = allocateForScan(store, limits)) return error;
-    ScanSpec spec = splitSpec(text);
-    std::u16string_view base = pathBase(spec);
+    ScanMask mask = splitMask(text);
+    std::u16string_view base = pathBase(mask);
 
-    if (!spec.wildcardFolder) {
-        if (mark == 0) mark = locationMark(spec.folder);
-        DWORD skipped = FILE_ATTRIBUTE_DIRECTORY | (spec.hasStar ? FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_INROM : 0);
+    if (!mask.wildcardFolder) {
+        if (mark == 0) mark = locationMark(mask.folder);
+        DWORD skipped = FILE_ATTRIBUTE_DIRECTORY | (mask.hasStar ? FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_INROM : 0);
         uint32_t error = forEachFound(std::u16string(text), ListKind::everything, [&](const WIN32_FIND_DATAW& f) {
             if (f.dwFileAttributes & skipped) return true;
-            std::u16string_view name(f.cFileName);
-            EntryAdd added = belowLimits(store, limits)
-                                 ? addEntry(store, base, name, entrySizeWord(f.nFileSizeLow) | mark, spec.prefixLength,
-                                            mediaFileType(name))
-                                 : EntryAdd::noRoom;
-            if (added == EntryAdd::noRoom) store->flags |= storeFull;
-            return added != EntryAdd::noRoom;
+            return addWithinLimits(store, limits, base, f.cFileName, entrySizeWord(f.nFileSizeLow) | mark,
+                                   mask.prefixLength, mediaFileType(f.cFileName));
         });
         if (error && !listingEnded(error)) return error;
     }
 
     if (!settings.recurse || (store->flags & storeFull)) return 0;
     uint32_t status = 0;
-    uint32_t error = forEachFound(folderPattern(spec), ListKind::foldersOnly, [&](const WIN32_FIND_DATAW& f) {
+    uint32_t error = forEachFound(folderPattern(mask), ListKind::foldersOnly, [&](const WIN32_FIND_DATAW& f) {
         if (!(f.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
             (f.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) || isDotFolder(f)) {
             return true;
         }
         uint32_t subMark = 0;
         if (!folderMark(f, mark, &subMark)) return true;
-        status = scanLevel(store, subSpec(spec, f.cFileName), subMark, limits);
-        return status == 0;
+        status = scanLevel(store, subMask(mask, f.cFileName), subMark, limits);
+        return status == 0 && !(store->flags & storeFull);
     });
     if (error && !listingEnded(error)) return error;
     return status;
@@ -86,7 +80,7 @@ uint32_t scanLevel(EntryStore* store, std::u16string_view text, uint32_t mark, S
 
 }  // namespace
 
-uint32_t scanFiles(EntryStore* store, LPCWSTR spec, uint32_t mark, uint32_t maxCount, uint32_t maxBytes) {
-    if (!store || !spec) return ERROR_INVALID_PARAMETER;
-    return scanLevel(store, spec, mark, {maxCount, maxBytes});
+uint32_t scanFiles(EntryStore* store, LPCWSTR mask, uint32_t mark, uint32_t maxCount, uint32_t maxBytes) {
+    if (!store || !mask) return ERROR_INVALID_PARAMETER;
+    return scanLevel(store, mask, mark, {maxCount, maxBytes});
 }

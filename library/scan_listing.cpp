@@ -30,3 +30,12 @@ uint32_t allocateForScan(EntryStore* store, ScanLimits limits) {
 bool belowLimits(const EntryStore* store, ScanLimits limits) {
     return store->count < limits.maxCount && uint64_t{store->used} + recordSlack < limits.maxBytes;
 }
+
+bool addWithinLimits(EntryStore* store, ScanLimits limits, std::u16string_view folder, std::u16string_view name,
+                     uint32_t word0, uint32_t nameOffset, uint32_t fileType) {
+    if (belowLimits(store, limits) && addEntry(store, folder, name, word0, nameOffset, fileType) != EntryAdd::noRoom) {
+        return true;
+    }
+    store->flags |= storeFull;
+    return false;
+}

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "library/entry_store.h"
+#include "library/library_state.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/find.h"
 
@@ -37,6 +39,12 @@ inline bool isDotFolder(const WIN32_FIND_DATAW& found) {
     return n[0] == u'.' && (n[1] == 0 || (n[1] == u'.' && n[2] == 0));
 }
 
+// The root folder the network shares appear under, as the root lists it.
+inline bool isMountedNetworkFolder(const WIN32_FIND_DATAW& found) {
+    return (found.dwFileAttributes & FILE_ATTRIBUTE_TEMPORARY) &&
+           std::u16string_view(found.cFileName) == library.networkFolderName;
+}
+
 // The listing ended normally: nothing matched, or no more entries.
 inline bool listingEnded(uint32_t error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES; }
 
@@ -55,3 +63,8 @@ uint32_t allocateForScan(EntryStore* store, ScanLimits limits);
 // A record may be added while fewer than maxCount are stored and 256 more bytes would still
 // stay below maxBytes.
 bool belowLimits(const EntryStore* store, ScanLimits limits);
+
+// Adds a record (see addEntry) while the store is below the limits and has room for it;
+// otherwise sets the full bit and returns false. A path too long to store is skipped (true).
+bool addWithinLimits(EntryStore* store, ScanLimits limits, std::u16string_view folder, std::u16string_view name,
+                     uint32_t word0, uint32_t nameOffset, uint32_t fileType);

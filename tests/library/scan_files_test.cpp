@@ -6,8 +6,8 @@ namespace {
 
 class ScanFiles : public LibraryTest {
 protected:
-    uint32_t scan(const std::u16string& spec, uint32_t mark = 0) {
-        return scanFiles(&store, spec.c_str(), mark, maxListEntries, maxListBytes);
+    uint32_t scan(const std::u16string& mask, uint32_t mark = 0) {
+        return scanFiles(&store, mask.c_str(), mark, maxListEntries, maxListBytes);
     }
     void rescan() { freeEntryStore(&store); }
 };
@@ -91,7 +91,7 @@ TEST_F(ScanFiles, AWildcardFolderPartIsFollowedOnlyWhileRecurseIsOn) {
     findMountedVolumes();
 
     struct Case {
-        const char16_t* spec;
+        const char16_t* mask;
         uint32_t recurse;
         std::vector<std::string> paths;
     };
@@ -104,10 +104,10 @@ TEST_F(ScanFiles, AWildcardFolderPartIsFollowedOnlyWhileRecurseIsOn) {
          {"/Storage Card/Album1\\x.mp3", "/Storage Card/Album1\\Disc2\\y.mp3", "/Storage Card/Album2\\z.mp3"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(platform::toUtf8(c.spec));
+        SCOPED_TRACE(platform::toUtf8(c.mask));
         settings.recurse = c.recurse;
         rescan();
-        EXPECT_EQ(scan(c.spec), 0u);
+        EXPECT_EQ(scan(c.mask), 0u);
         EXPECT_EQ(paths(store), c.paths);
         for (uint32_t i = 0; i < store.count; ++i) EXPECT_EQ(entryAt(&store, i)->onCard, 1u);
     }
@@ -116,7 +116,7 @@ TEST_F(ScanFiles, AWildcardFolderPartIsFollowedOnlyWhileRecurseIsOn) {
 TEST_F(ScanFiles, HiddenFilesAreLeftOutOfStarPatternsButFoundWhenNamed) {
     files("Dir/", {".secret.mp3", "open.mp3"});
     struct Case {
-        const char16_t* spec;
+        const char16_t* mask;
         std::vector<std::string> paths;
     };
     const Case cases[] = {
@@ -126,9 +126,9 @@ TEST_F(ScanFiles, HiddenFilesAreLeftOutOfStarPatternsButFoundWhenNamed) {
         {u"\\Dir\\?secret.mp3", {"\\Dir\\.secret.mp3"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(platform::toUtf8(c.spec));
+        SCOPED_TRACE(platform::toUtf8(c.mask));
         rescan();
-        EXPECT_EQ(scan(c.spec), 0u);
+        EXPECT_EQ(scan(c.mask), 0u);
         EXPECT_EQ(paths(store), c.paths);
     }
 }
@@ -142,7 +142,7 @@ TEST_F(ScanFiles, LocationMarksComeFromTheFolderPart) {
     settings.recurse = 0;
 
     struct Case {
-        const char16_t* spec;
+        const char16_t* mask;
         uint32_t mark;  // handed in
         uint32_t onCard, onNetwork;
     };
@@ -157,9 +157,9 @@ TEST_F(ScanFiles, LocationMarksComeFromTheFolderPart) {
         {u"\\Music\\*.mp3", markOnCard, 1, 0},  // the caller's mark stands
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(platform::toUtf8(c.spec));
+        SCOPED_TRACE(platform::toUtf8(c.mask));
         rescan();
-        ASSERT_EQ(scan(c.spec, c.mark), 0u);
+        ASSERT_EQ(scan(c.mask, c.mark), 0u);
         ASSERT_EQ(store.count, 1u);
         EXPECT_EQ(entryAt(&store, 0)->onCard, c.onCard);
         EXPECT_EQ(entryAt(&store, 0)->onNetwork, c.onNetwork);
@@ -226,8 +226,8 @@ TEST_F(ScanFiles, PathsOf260CharactersAreSkippedAnd259AreKept) {
     std::string first(120, 'a'), second(127, 'b');
     std::string folder = first + "/" + second + "/";  // "\\" + folder is 250 characters
     files(folder, {"123456.mp3", "12345.mp3"});
-    std::u16string spec = devicePath(folder + "*.mp3");
-    ASSERT_EQ(scan(spec), 0u);
+    std::u16string mask = devicePath(folder + "*.mp3");
+    ASSERT_EQ(scan(mask), 0u);
     std::vector<std::string> p = paths(store);
     ASSERT_EQ(p.size(), 1u);
     EXPECT_EQ(p[0].size(), 259u);
@@ -237,7 +237,7 @@ TEST_F(ScanFiles, PathsOf260CharactersAreSkippedAnd259AreKept) {
 
 TEST_F(ScanFiles, FailuresReportThePlatformError) {
     struct Case {
-        const char16_t* spec;
+        const char16_t* mask;
         uint32_t status;
     };
     const Case cases[] = {
@@ -247,9 +247,9 @@ TEST_F(ScanFiles, FailuresReportThePlatformError) {
     };
     device.folder("Empty");
     for (const Case& c : cases) {
-        SCOPED_TRACE(platform::toUtf8(c.spec));
+        SCOPED_TRACE(platform::toUtf8(c.mask));
         rescan();
-        EXPECT_EQ(scan(c.spec), c.status);
+        EXPECT_EQ(scan(c.mask), c.status);
         EXPECT_EQ(store.count, 0u);
     }
     EXPECT_EQ(scanFiles(nullptr, u"*.mp3", 0, 99, 25344), ERROR_INVALID_PARAMETER);
@@ -273,8 +273,8 @@ TEST_F(ScanFiles, AnAppendNeverWritesPastTheBlockWhateverThePathLengths) {
 
     uint32_t room = maxListEntries - store.count;
     uint32_t maxBytes = store.used + room * recordSlack + 300;
-    std::u16string spec = devicePath(folder + "*.mp3");
-    ASSERT_EQ(scanFiles(&store, spec.c_str(), 0, store.count + room, maxBytes), 0u);
+    std::u16string mask = devicePath(folder + "*.mp3");
+    ASSERT_EQ(scanFiles(&store, mask.c_str(), 0, store.count + room, maxBytes), 0u);
 
     EXPECT_LE(store.used, store.dataBytes);
     EXPECT_NE(store.flags & storeFull, 0u);

@@ -1,13 +1,13 @@
 #pragma once
-// How the scanners take a file specification apart and put the specification of a sub-folder
-// together. A specification is a path whose last part, and optionally folder parts, hold the
+// How the scanners take a file mask apart and put the file mask of a sub-folder
+// together. A file mask is a path whose last part, and optionally folder parts, hold the
 // wildcards "*" and "?"; "\\", "/" and ":" separate its parts.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-struct ScanSpec {
+struct ScanMask {
     bool wildcardFolder;    // a folder part holds a wildcard: this level lists folders only
     bool hasStar;           // a "*" occurs anywhere: hidden files are left out
     std::u16string folder;  // the folder part with its last separator, or the folder pattern
@@ -16,20 +16,20 @@ struct ScanSpec {
                             // pattern, or for a wildcard folder the text after it
 };
 
-// Splits a specification. Without any separator the folder part is "\\": the specification
+// Splits a file mask. Without any separator the folder part is "\\": the file mask
 // is taken from the root.
-ScanSpec splitSpec(std::u16string_view spec);
+ScanMask splitMask(std::u16string_view mask);
 
 // The folder part every path found at this level begins with.
-std::u16string_view pathBase(const ScanSpec& spec);
+std::u16string_view pathBase(const ScanMask& mask);
 
 // The pattern that lists the folders of this level: the folder pattern of a wildcard folder,
 // else the folder part followed by "*".
-std::u16string folderPattern(const ScanSpec& spec);
+std::u16string folderPattern(const ScanMask& mask);
 
-// The specification for a sub-folder of this level: the path base, the folder's name, a
+// The file mask for a sub-folder of this level: the path base, the folder's name, a
 // separator unless the name ends with one or the rest begins with one, and the rest.
-std::u16string subSpec(const ScanSpec& spec, std::u16string_view folderName);
+std::u16string subMask(const ScanMask& mask, std::u16string_view folderName);
 
 // The type of a media file by its extension (names longer than 4 characters with a "."):
 // ".mp3" 5, ".ogg" 6, ".wav" 7, ".cda" 9, ".pwi" 10, anything else 0.

@@ -1,4 +1,4 @@
-#include "library/scan_spec.h"
+#include "library/scan_mask.h"
 
 #include "library/play_entry.h"
 #include "platform/kernel/wide_text.h"
@@ -17,48 +17,48 @@ std::u16string_view extension(std::u16string_view name) {
 
 }  // namespace
 
-ScanSpec splitSpec(std::u16string_view spec) {
-    ScanSpec out{};
-    size_t lastSeparator = spec.find_last_of(u"\\/:");
-    size_t star = spec.find(u'*');
-    size_t question = spec.find(u'?');
+ScanMask splitMask(std::u16string_view mask) {
+    ScanMask out{};
+    size_t lastSeparator = mask.find_last_of(u"\\/:");
+    size_t star = mask.find(u'*');
+    size_t question = mask.find(u'?');
     size_t wildcard = star < question ? star : question;
     out.hasStar = star != none;
 
     if (wildcard != none && lastSeparator != none && wildcard < lastSeparator) {
         out.wildcardFolder = true;
-        size_t cut = spec.find_first_of(u"\\/", wildcard);  // none when only a ":" follows
-        out.folder = spec.substr(0, cut);
-        out.rest = cut == none ? std::u16string_view{} : spec.substr(cut + 1);
-        size_t before = spec.find_last_of(u"\\/:", wildcard);
+        size_t cut = mask.find_first_of(u"\\/", wildcard);  // none when only a ":" follows
+        out.folder = mask.substr(0, cut);
+        out.rest = cut == none ? std::u16string_view{} : mask.substr(cut + 1);
+        size_t before = mask.find_last_of(u"\\/:", wildcard);
         out.prefixLength = static_cast<uint32_t>(before == none ? 0 : before + 1);
     } else if (lastSeparator != none) {
-        out.folder = spec.substr(0, lastSeparator + 1);
-        out.rest = spec.substr(lastSeparator);
+        out.folder = mask.substr(0, lastSeparator + 1);
+        out.rest = mask.substr(lastSeparator);
         out.prefixLength = static_cast<uint32_t>(out.folder.size());
     } else {
         out.folder = u"\\";
-        out.rest = spec;
+        out.rest = mask;
         out.prefixLength = 1;
     }
     return out;
 }
 
-std::u16string_view pathBase(const ScanSpec& spec) {
-    return std::u16string_view(spec.folder).substr(0, spec.prefixLength);
+std::u16string_view pathBase(const ScanMask& mask) {
+    return std::u16string_view(mask.folder).substr(0, mask.prefixLength);
 }
 
-std::u16string folderPattern(const ScanSpec& spec) {
-    return spec.wildcardFolder ? spec.folder : spec.folder + u"*";
+std::u16string folderPattern(const ScanMask& mask) {
+    return mask.wildcardFolder ? mask.folder : mask.folder + u"*";
 }
 
-std::u16string subSpec(const ScanSpec& spec, std::u16string_view folderName) {
-    std::u16string out(pathBase(spec));
+std::u16string subMask(const ScanMask& mask, std::u16string_view folderName) {
+    std::u16string out(pathBase(mask));
     out += folderName;
     bool nameEnds = !folderName.empty() && isSeparator(folderName.back());
-    bool restBegins = !spec.rest.empty() && isSeparator(spec.rest.front());
+    bool restBegins = !mask.rest.empty() && isSeparator(mask.rest.front());
     if (!nameEnds && !restBegins) out += u'\\';
-    out += spec.rest;
+    out += mask.rest;
     return out;
 }
 
