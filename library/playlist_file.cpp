@@ -46,7 +46,9 @@ uint32_t readLines(crt::FILE* f, uint8_t* work, uint32_t* lineCount) {
         size_t n = std::char_traits<Unit>::length(line);
         if (n && line[n - 1] == '\n') --n;
         // Text mode has already made CR LF into LF; a UTF-16 line still carries its CR.
-        if (sizeof(Unit) == 2 && n && line[n - 1] == '\r') --n;
+        if constexpr (std::is_same_v<Unit, WCHAR>) {
+            if (n && line[n - 1] == '\r') --n;
+        }
         if (n == 0 || isBlank(static_cast<std::make_unsigned_t<Unit>>(line[0])) || line[0] == '#') continue;
         if (used + Format::reserve > workBlockBytes) break;
         while (n && isBlank(static_cast<std::make_unsigned_t<Unit>>(line[n - 1]))) --n;
