@@ -1,0 +1,75 @@
+#include "decoder/polyphase.h"
+
+#include "decoder/decoder_state.h"
+#include "decoder/status.h"
+#include "decoder/tables.h"
+
+namespace {
+
+// Lee's decomposition of the unnormalised DCT-II, X_n = sum_k x_k cos(pi n (2k + 1) / 2N):
+// the sums x_k + x_(N-1-k) give the even outputs, the differences times 1 / (2 cos(...)) give
+// the odd ones as B_n + B_(n+1). factors holds this size's factors with Q fraction bits, then
+// those of the smaller sizes.
+template <int N, int Q>
+inline void lee(int32_t* x, const int32_t* factors) {
+    if constexpr (N == 1) {
+        (void)x;
+        (void)factors;
+    } else {
+        int32_t a[N / 2], b[N / 2];
+        for (int k = 0; k < N / 2; ++k) {
+            a[k] = x[k] + x[N - 1 - k];
+            int64_t d = static_cast<int64_t>(x[k] - x[N - 1 - k]) * factors[k];
+            b[k] = static_cast<int32_t>((d + (int64_t{1} << (Q - 1))) >> Q);
+        }
+        lee<N / 2, Q + 1>(a, factors + N / 2);
+        lee<N / 2, Q + 1>(b, factors + N / 2);
+        for (int n = 0; n < N / 2; ++n) {
+            x[2 * n] = a[n];
+            x[2 * n + 1] = n + 1 < N / 2 ? b[n] + b[n + 1] : b[n];
+        }
+    }
+}
+
+inline int16_t clip(int64_t sum) {
+    int64_t v = ((sum >> 32) + 64) >> 7;
+    if (v > 32767) return 32767;
+    if (v < -32768) return -32768;
+    return static_cast<int16_t>(v);
+}
+
+// The windowing of the 16 history slots: two groups of 16 outputs, each tap a row of 16
+// products summed exactly in 64 bits.
+__attribute__((target_clones("avx2", "default")))
+void windowSlot(const int32_t* history, uint32_t slot, int16_t* out, uint32_t nch) {
+    int64_t low[16] = {}, high[16] = {};
+    for (uint32_t t = 0; t < kHistorySlots; ++t) {
+        const int32_t* v = history + ((slot + t) & 15) * kHistoryWordsPerSlot + (t & 1) * 32;
+        const int32_t* a = synthWindow[0][t];
+        const int32_t* b = synthWindow[1][t];
+        for (int j = 0; j < 16; ++j) low[j] += static_cast<int64_t>(a[j]) * v[j];
+        for (int r = 0; r < 16; ++r) high[r] += static_cast<int64_t>(b[r]) * v[1 + r];
+    }
+    for (int j = 0; j < 16; ++j) out[j * nch] = clip(low[j]);
+    for (int r = 0; r < 16; ++r) out[(31 - r) * nch] = clip(high[r]);
+}
+
+}  // namespace
+
+void dct32(int32_t* samples, int32_t* history, uint32_t slot) {
+    lee<32, 27>(samples, dctFactors);
+    int32_t* v = history + slot * kHistoryWordsPerSlot;
+    for (int i = 0; i < 16; ++i) v[i] = samples[16 + i];
+    v[16] = 0;
+    v[32] = -samples[16];
+    for (int t = 0; t < 16; ++t) v[33 + t] = -samples[15 - t];
+}
+
+int polyphaseSynthesis(int32_t* samples, int16_t* out, int32_t* history, uint32_t* synthSlot, uint32_t nch) {
+    if (*synthSlot > 15) return kBadFrame;
+    uint32_t slot = (*synthSlot - 1) & 15;
+    *synthSlot = slot;
+    dct32(samples, history, slot);
+    windowSlot(history, slot, out, nch);
+    return kDecodeOk;
+}
