@@ -42,8 +42,10 @@ int hybridSynthesis(int32_t* spectrum, int32_t* subbandSamples, int32_t* overlap
         int32_t* column = subbandSamples + sb;
         if (sb < n) {
             const int32_t* lines = spectrum + sb * kTimeSlots;
-            if (!shortBlock) imdctLong(lines, y, blockType);
-            else if (mixed && sb < 2) imdctLong(lines, y, 0);
+            // A set mixed flag puts the two lowest subbands on the normal window, whatever
+            // the block type: that is how start and stop windows with it are coded too.
+            if (mixedBlockFlag == 1 && sb < 2) imdctLong(lines, y, 0);
+            else if (!shortBlock) imdctLong(lines, y, blockType);
             else imdctShort(lines, y);
         } else {
             for (int i = 0; i < 36; ++i) y[i] = 0;

@@ -10,6 +10,16 @@ constexpr uint8_t kMidSideBias = 2;  // two quarter steps: the factor 2^(-1/2) o
 
 inline bool illegalPosition(const StereoPlan& plan, int8_t sf) { return plan.id == 1 ? sf == 7 : sf < 0; }
 
+// The highest band carries no position of its own in LSF streams: when the band below it is
+// intensity coded too, it continues that band's position (long band 21, short band 12).
+inline uint32_t longPositionBand(const StereoPlan& plan, uint32_t band) {
+    return plan.id == 0 && band == 21 && plan.isBand <= 20 ? 20 : band;
+}
+inline uint32_t shortPositionIndex(const StereoPlan& plan, const ShortBounds& sb, uint32_t band, uint32_t w) {
+    uint32_t b = plan.id == 0 && band == 12 && plan.isStart[w] <= 11 ? 11 : band;
+    return sb.nlong + 3 * (b - sb.first) + w;
+}
+
 inline void sumDifference(int32_t* l, int32_t* r, uint32_t count) {
     for (uint32_t i = 0; i < count; ++i) {
         int32_t a = l[i], b = r[i];
@@ -116,7 +126,7 @@ void markStereoLong(StereoPlan* plan, uint8_t bias[2][40], const uint32_t counts
     for (uint32_t band = 0; band < plan->isBand; ++band) bias[0][band] = bias[1][band] = kMidSideBias;
     if (!plan->is) return;
     for (uint32_t band = plan->isBand; band < maxBand; ++band) {
-        if (illegalPosition(*plan, rightSf[band])) bias[0][band] = kMidSideBias;
+        if (illegalPosition(*plan, rightSf[longPositionBand(*plan, band)])) bias[0][band] = kMidSideBias;
     }
 }
 
@@ -134,8 +144,8 @@ void markStereoShort(StereoPlan* plan, uint8_t bias[2][40], const ShortBounds& l
         }
         if (!plan->is) continue;
         for (uint32_t b = plan->isStart[w]; b < left.bound[w]; ++b) {
-            uint32_t index = left.nlong + 3 * (b - left.first) + w;
-            if (illegalPosition(*plan, rightSf[index])) bias[0][index] = kMidSideBias;
+            if (illegalPosition(*plan, rightSf[shortPositionIndex(*plan, left, b, w)]))
+                bias[0][left.nlong + 3 * (b - left.first) + w] = kMidSideBias;
         }
     }
 }
@@ -146,7 +156,7 @@ int stereoLong(int32_t* left, int32_t* right, const StereoPlan& plan, const int8
     if (!plan.is) return kDecodeOk;
     for (uint32_t b = plan.isBand; b < 22 && longStart[b] < endLine; ++b) {
         uint32_t start = longStart[b], count = longStart[b + 1] - start;
-        if (intensityBand(left + start, right + start, count, plan, rightSf[b], false) != kDecodeOk)
+        if (intensityBand(left + start, right + start, count, plan, rightSf[longPositionBand(plan, b)], false) != kDecodeOk)
             return kBadFrame;
     }
     return kDecodeOk;
@@ -163,7 +173,7 @@ int stereoShort(int32_t* left, int32_t* right, const StereoPlan& plan, const int
                 continue;
             }
             if (!plan.is) continue;
-            int8_t sf = rightSf[bounds.nlong + 3 * (b - bounds.first) + w];
+            int8_t sf = rightSf[shortPositionIndex(plan, bounds, b, w)];
             if (intensityBand(left + at, right + at, width, plan, sf, true) != kDecodeOk) return kBadFrame;
         }
     }
