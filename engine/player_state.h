@@ -49,6 +49,11 @@ struct PlayerState {
     Shared32 id3Length;
     Shared32 id3CopyFlags;  // bit 0 busy while the copy is written; upper bits count copies
     uint32_t privateBitRun;
+    uint32_t leadingTag;  // the VBR tag whose counts were taken: 0 none, 1 Xing, 2 Info, 3 VBRI
+
+    // Side information and reservoir.
+    uint32_t reservoirFill;
+    Shared32 badFrameCount;
 
     // Side information and bit reservoir (engine/side_info.h, engine/reservoir.h).
     GranuleInfo granuleInfo[2][2];  // [granule][channel]
@@ -71,6 +76,10 @@ struct PlayerState {
     Shared32 playingFrame;
     Shared32 positionPinned;
     SharedWord<const WCHAR*> currentPath;  // handed over with publish()/acquire()
+
+    // Audio output.
+    uint32_t bufferSeconds;  // 1..8 once the output buffers exist, 0 before
+    Shared32 buffersDone;
 
     // Transport: written by the user interface, polled by the player thread and the session.
     Shared32 playing;

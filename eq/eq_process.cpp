@@ -1,0 +1,117 @@
+#include "eq/eq_process.h"
+
+#include <algorithm>
+
+#include "engine/player_state.h"
+#include "eq/eq_design.h"
+#include "platform/kernel/time.h"
+
+namespace {
+
+constexpr int32_t timingOptionBit = 2;
+
+int64_t counterNow() {
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
+
+bool anyRedesignPending() {
+    for (const EqBand& band : equalizer.eqBands) {
+        if (band.redesign.load(std::memory_order_acquire) != 0) return true;
+    }
+    return false;
+}
+
+void clearAllState() {
+    for (EqFilter& filter : equalizer.eqFilters) {
+        filter.state[0] = EqChannelState{};
+        filter.state[1] = EqChannelState{};
+    }
+}
+
+// The bands whose coefficients were designed for a non-zero gain within range, in order.
+int activeBands(int* bands) {
+    int count = 0;
+    for (int band = 0; band < EQ_BAND_COUNT; ++band) {
+        int32_t gain = equalizer.designedGain[band];
+        if (gain != 0 && gain >= -EQ_MAX_GAIN_DB && gain <= EQ_MAX_GAIN_DB) bands[count++] = band;
+    }
+    return count;
+}
+
+void storeElapsed(int64_t start) {
+    int64_t elapsed = counterNow() - start;
+    if (elapsed > equalizer.timingOverhead) {
+        equalizer.eqTime.store(static_cast<uint32_t>(elapsed - equalizer.timingOverhead), std::memory_order_relaxed);
+    } else {
+        equalizer.eqTime.store(0, std::memory_order_relaxed);
+        equalizer.timingOverhead = std::max<int64_t>(elapsed, 1);
+    }
+}
+
+}  // namespace
+
+int32_t biquadStep(const EqCoefficients& c, EqChannelState& s, int32_t x) {
+    // Every product fits in 64 bits; the sum is taken modulo 2^64 so that a wild stage wraps
+    // instead of overflowing, as the 32-bit stage values do.
+    const int64_t feedback1 = (int64_t{c.a1} * s.y1) >> 12;
+    const int64_t feedback2 = (int64_t{c.a2} * s.y2) >> 12;
+    const uint64_t sum = static_cast<uint64_t>(int64_t{c.b0} * x) + static_cast<uint64_t>(int64_t{c.b1} * s.x1) +
+                         static_cast<uint64_t>(int64_t{c.b2} * s.x2) - static_cast<uint64_t>(feedback1) -
+                         static_cast<uint64_t>(feedback2);
+    const int64_t acc = static_cast<int64_t>(sum);
+    s.x2 = s.x1;
+    s.x1 = x;
+    s.y2 = s.y1;
+    s.y1 = static_cast<int32_t>(acc >> 11);
+    return static_cast<int32_t>(acc >> 23);
+}
+
+uint32_t eqProcess(int16_t* buffer, uint32_t frames, uint32_t channels) {
+    if (player.sampleRate == 0) return 0;
+
+    const bool timing = (player.timingFlags & timingOptionBit) != 0;
+    int64_t start = 0;
+    if (timing) {
+        start = counterNow();
+        if (equalizer.timingOverhead == 0) equalizer.timingOverhead = std::max<int64_t>(counterNow() - start, 1);
+    }
+
+    equalizer.eqBusy.store(1, std::memory_order_release);
+    uint32_t status = 0;
+    bool designed = false;
+    if (anyRedesignPending()) {
+        status = eqDesign();
+        designed = true;
+    }
+    if (buffer == nullptr || frames == 0 || channels == 0) {
+        if (!designed) clearAllState();
+        equalizer.eqBusy.store(0, std::memory_order_release);
+        return status;
+    }
+    int bands[EQ_BAND_COUNT];
+    const int active = activeBands(bands);
+    equalizer.eqBusy.store(0, std::memory_order_release);
+
+    // The filter keeps state for two channels; a wider buffer is passed on untouched.
+    if (active == 0 || channels > 2) {
+        equalizer.eqTime.store(0, std::memory_order_relaxed);
+        return status;
+    }
+
+    int16_t* sample = buffer;
+    for (uint32_t frame = 0; frame < frames; ++frame) {
+        for (uint32_t channel = 0; channel < channels; ++channel, ++sample) {
+            int32_t x = *sample;
+            for (int k = 0; k < active; ++k) {
+                EqFilter& filter = equalizer.eqFilters[bands[k]];
+                x = biquadStep(filter.c, filter.state[channel], x);
+            }
+            *sample = static_cast<int16_t>(std::clamp<int32_t>(x, -32768, 32767));
+        }
+    }
+
+    if (timing) storeElapsed(start);
+    return status;
+}

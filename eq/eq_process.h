@@ -1,0 +1,18 @@
+#pragma once
+// The equalizer in the output path: filters one buffer of interleaved 16-bit PCM in place.
+
+#include <cstdint>
+
+#include "eq/eq_state.h"
+
+// One biquad stage for one channel: 64-bit accumulation of Q23 coefficients, the feedback
+// kept with 12 extra fraction bits. Updates the state and returns the stage output.
+int32_t biquadStep(const EqCoefficients& c, EqChannelState& state, int32_t x);
+
+// Runs the active bands (non-zero gain) over `frames` frames of `channels` (1 or 2)
+// interleaved samples, band 0 first, clipping only the final result. Redesigns changed bands
+// first. A null buffer, 0 frames or 0 channels is a reset request: the filter state of every
+// band is cleared (unless a redesign ran in this call). Does nothing while player.sampleRate
+// is 0. With bit 1 of player.timingFlags it stores its run time in equalizer.eqTime.
+// Returns 0 (the result of eqDesign when it ran).
+uint32_t eqProcess(int16_t* buffer, uint32_t frames, uint32_t channels);

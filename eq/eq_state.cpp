@@ -1,0 +1,3 @@
+#include "eq/eq_state.h"
+
+EqualizerState equalizer{};

@@ -1,0 +1,125 @@
+// Runs the orvix-frames program itself, as a person would.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class OrvixFrames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("orvix-frames-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    ToolRun run(const std::string& arguments) {
+        fs::path out = dir / "stdout", err = dir / "stderr";
+        std::string command = std::string("'") + ORVIX_FRAMES_TOOL + "' " + arguments + " >'" + out.string() + "' 2>'" +
+                              err.string() + "'";
+        int status = std::system(command.c_str());
+        return {status, slurp(out), slurp(err)};
+    }
+
+    static std::string vector(const std::string& name) {
+        return std::string("'") + ORVIX_SHARED_DIR + "/vectors/" + name + ".bit'";
+    }
+
+    fs::path dir;
+};
+
+struct VectorCount {
+    const char* name;
+    int frames;
+};
+
+const VectorCount vectorCounts[] = {
+    {"M2L3_bitrate_16_all", 476}, {"M2L3_bitrate_22_all", 476}, {"M2L3_compl24", 212}, {"l3-compl", 216},
+    {"l3-he_32khz", 150},         {"l3-he_44khz", 410},         {"l3-he_48khz", 150},  {"l3-he_mode-stereo", 100},
+    {"l3-hecommon", 30},          {"l3-si", 118},               {"l3-si_block", 64},   {"l3-si_huff", 75},
+    {"l3-sin1k0db", 318},         {"l3-test46", 250},
+};
+
+const std::regex summaryLine(
+    R"(frames=(\d+) duration=(\d+):(\d\d) vbr=(yes|no) tag=(xing|info|vbri|none) tagframes=(\d+) id3=(\d+)\n)");
+
+TEST_F(OrvixFrames, SummaryCountsTheFramesOfEveryTestStream) {
+    for (const VectorCount& v : vectorCounts) {
+        SCOPED_TRACE(v.name);
+        ToolRun r = run("--summary " + vector(v.name));
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(r.out, m, summaryLine)) << r.out;
+        EXPECT_EQ(std::stoi(m[1]), v.frames);
+    }
+}
+
+TEST_F(OrvixFrames, ListsOneLinePerFrameThenTheSummary) {
+    ToolRun r = run(vector("l3-si"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string first, line, last;
+    std::getline(lines, first);
+    int frameLines = 1;
+    while (std::getline(lines, line)) {
+        if (line.rfind("frames=", 0) == 0) {
+            last = line;
+            break;
+        }
+        ++frameLines;
+    }
+    EXPECT_EQ(first, "1 pos=0 bitrate=64 rate=44100 mode=mono crc=no length=208");
+    EXPECT_EQ(frameLines, 118);
+    // 118 frames x 1152 samples at 44.1 kHz is 3.08 s.
+    EXPECT_EQ(last, "frames=118 duration=0:03 vbr=no tag=none tagframes=0 id3=0");
+}
+
+TEST_F(OrvixFrames, BadFilesAreNamedAndTheOthersStillListed) {
+    std::ofstream(dir / "empty.mp3").close();
+    std::ofstream(dir / "text.mp3") << std::string(5000, 'x');
+    std::string missing = (dir / "missing.mp3").string();
+    ToolRun r = run("--summary '" + missing + "' '" + (dir / "empty.mp3").string() + "' " + vector("l3-hecommon") + " '" +
+                (dir / "text.mp3").string() + "'");
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.out.find("frames=30 "), std::string::npos) << r.out;
+    std::istringstream errors(r.err);
+    std::string line;
+    int count = 0;
+    const char* names[] = {"missing.mp3", "empty.mp3", "text.mp3"};
+    while (std::getline(errors, line)) {
+        ASSERT_LT(count, 3) << r.err;
+        EXPECT_NE(line.find(names[count]), std::string::npos) << line;
+        ++count;
+    }
+    EXPECT_EQ(count, 3) << r.err;
+}
+
+TEST_F(OrvixFrames, NoFileIsAUsageError) {
+    ToolRun r = run("");
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("usage"), std::string::npos);
+}
+
+}  // namespace
