@@ -62,10 +62,8 @@ struct PlayerState {
     uint32_t privateBits;
     uint8_t* reservoir;  // reservoirSize bytes of data and a zeroed guard (reservoirAllocBytes)
     uint32_t reservoirSize;
-    uint32_t reservoirFill;
     const uint8_t* mainDataPtr;  // the decoder's read cursor: byte, and bits of it consumed
     uint32_t mainDataBit;
-    Shared32 badFrameCount;  // frames dropped as bad since the stream started
     uint32_t frameSilent;  // the prepared frame reaches back beyond the reservoir: play silence
 
     // The Layer III decoder's per-channel buffers and history.
