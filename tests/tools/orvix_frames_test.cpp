@@ -9,22 +9,14 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/tool_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using orvix::testing::ToolRun;
+using orvix::testing::slurp;
 
 class OrvixFrames : public ::testing::Test {
 protected:
@@ -35,13 +27,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    ToolRun run(const std::string& arguments) {
-        fs::path out = dir / "stdout", err = dir / "stderr";
-        std::string command = std::string("'") + ORVIX_FRAMES_TOOL + "' " + arguments + " >'" + out.string() + "' 2>'" +
-                              err.string() + "'";
-        int status = std::system(command.c_str());
-        return {status, slurp(out), slurp(err)};
-    }
+    ToolRun run(const std::string& arguments) { return orvix::testing::runTool(ORVIX_FRAMES_TOOL, arguments, dir); }
 
     static std::string vector(const std::string& name) {
         return std::string("'") + ORVIX_SHARED_DIR + "/vectors/" + name + ".bit'";

@@ -1,0 +1,33 @@
+#pragma once
+// Runs one of the command-line programs as a person would, capturing its output.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace orvix::testing {
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+inline std::string slurp(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs `tool arguments` through the shell with stdout and stderr captured in files under dir.
+inline ToolRun runTool(const std::string& tool, const std::string& arguments, const std::filesystem::path& dir) {
+    std::filesystem::path out = dir / "stdout", err = dir / "stderr";
+    std::string command = "'" + tool + "' " + arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    int status = std::system(command.c_str());
+    return {status, slurp(out), slurp(err)};
+}
+
+}  // namespace orvix::testing
