@@ -49,15 +49,12 @@ int prepareFrame() {
     return kDecodeOk;
 }
 
-int decodeGranule(uint32_t granule) {
-    if (granule >= 2) return kBadFrame;
-    if (player.frameSilent) return kDecodeOk;
+int huffmanStage(uint32_t granule) {
     DecoderState& d = player.decoder;
     const FrameHeader& header = player.frameHeader;
-    uint32_t nch = frameChannels();
     d.nonZeroCount[0] = d.nonZeroCount[1] = 0;
     BitCursor cursor{player.mainDataPtr, player.mainDataBit};
-    for (uint32_t ch = 0; ch < nch; ++ch) {
+    for (uint32_t ch = 0; ch < frameChannels(); ++ch) {
         GranuleInfo* gi = &player.granuleInfo[granule][ch];
         const uint8_t* start = cursor.ptr;
         uint32_t startBit = cursor.bit;
@@ -71,15 +68,31 @@ int decodeGranule(uint32_t granule) {
     }
     player.mainDataPtr = cursor.ptr;
     player.mainDataBit = cursor.bit;
-    if (dequantizeGranule(d.spectrum, d.nonZeroCount, d.scaleFactors, player.granuleInfo[granule], &header,
-                          d.spareSpectrum) != kDecodeOk)
-        return kBadFrame;
-    for (uint32_t ch = 0; ch < nch; ++ch) {
+    return kDecodeOk;
+}
+
+int dequantizeStage(uint32_t granule) {
+    DecoderState& d = player.decoder;
+    return dequantizeGranule(d.spectrum, d.nonZeroCount, d.scaleFactors, player.granuleInfo[granule],
+                             &player.frameHeader, d.spareSpectrum);
+}
+
+int hybridStage(uint32_t granule) {
+    DecoderState& d = player.decoder;
+    for (uint32_t ch = 0; ch < frameChannels(); ++ch) {
         const GranuleInfo& gi = player.granuleInfo[granule][ch];
         if (hybridSynthesis(d.spectrum[ch], d.subbandSamples[ch], d.overlapBuffer[ch], d.nonZeroCount[ch],
                             &d.activeSubbands[ch], gi.block_type, gi.mixed_block_flag) != kDecodeOk)
             return kBadFrame;
     }
+    return kDecodeOk;
+}
+
+int decodeGranule(uint32_t granule) {
+    if (granule >= 2) return kBadFrame;
+    if (player.frameSilent) return kDecodeOk;
+    if (huffmanStage(granule) != kDecodeOk || dequantizeStage(granule) != kDecodeOk || hybridStage(granule) != kDecodeOk)
+        return kBadFrame;
     return kDecodeOk;
 }
 

@@ -32,6 +32,11 @@ void releaseReservoir();
 
 int prepareFrame();
 int decodeGranule(uint32_t granule);
+
+// decodeGranule() is these three stages in this order (separate for the benchmarks):
+int huffmanStage(uint32_t granule);  // scale factors and Huffman data of every channel
+int dequantizeStage(uint32_t granule);  // requantization, stereo, reordering
+int hybridStage(uint32_t granule);  // alias reduction, IMDCT, overlap-add
 int synthesizeGranule(int16_t* out);
 
 // Channels of the prepared frame (1 or 2).

@@ -7,39 +7,7 @@
 #include "engine/stream_reader.h"
 #include "tools/common/stream_window.h"
 
-namespace {
-
-uint32_t decodeFrames(PcmSink sink, void* context, StreamReport* report) {
-    uint32_t found = findFrame();
-    if (found && (player.tagFrameCount || player.infoTag)) {
-        player.frameCounter = 0;  // that frame was the tag itself
-        found = findFrame();
-    }
-    if (!found) return streamNoFrames;
-    report->channels = frameChannels();
-    report->sampleRate = player.sampleRate;
-    bool leading = true;
-    int16_t pcm[2 * 2 * samplesPerGranule];
-    for (; found; found = findFrame()) {
-        uint32_t samples = 0;
-        int result = decodeFrame(pcm, &samples);
-        if (result == kBadFrame) {
-            ++report->framesBad;
-            player.badFrameCount += 1;
-        } else {
-            ++report->framesDecoded;
-        }
-        leading = leading && result == kDecodeOk && player.frameSilent;
-        if (leading) ++report->leadingSilentFrames;
-        if (samples && !sink(context, pcm, samples)) return streamStopped;
-    }
-    uint32_t error = player.lastStreamError;
-    return error == 0 || error == 1 || error == resultEndOfStream ? 0 : error;
-}
-
-}  // namespace
-
-uint32_t decodeStream(const std::string& hostPath, PcmSink sink, void* context, StreamReport* report) {
+uint32_t openStream(const std::string& hostPath, StreamReport* report) {
     *report = StreamReport{};
     player.fileHandle = INVALID_HANDLE_VALUE;
     player.mappingThreshold = 0x600000;
@@ -52,8 +20,49 @@ uint32_t decodeStream(const std::string& hostPath, PcmSink sink, void* context, 
         closeStreamWindow();
         return streamNoMemory;
     }
-    result = decodeFrames(sink, context, report);
+    uint32_t found = findFrame();
+    if (found && (player.tagFrameCount || player.infoTag)) {
+        player.frameCounter = 0;  // that frame was the tag itself
+        found = findFrame();
+    }
+    if (!found) {
+        closeStream();
+        return streamNoFrames;
+    }
+    report->channels = frameChannels();
+    report->sampleRate = player.sampleRate;
+    return 0;
+}
+
+bool nextStreamFrame() { return findFrame() != 0; }
+
+void closeStream() {
     closeStreamWindow();
     releaseReservoir();
-    return result;
+}
+
+uint32_t decodeStream(const std::string& hostPath, PcmSink sink, void* context, StreamReport* report) {
+    uint32_t result = openStream(hostPath, report);
+    if (result) return result;
+    bool leading = true;
+    int16_t pcm[2 * 2 * samplesPerGranule];
+    do {
+        uint32_t samples = 0;
+        int decoded = decodeFrame(pcm, &samples);
+        if (decoded == kBadFrame) {
+            ++report->framesBad;
+            player.badFrameCount += 1;
+        } else {
+            ++report->framesDecoded;
+        }
+        leading = leading && decoded == kDecodeOk && player.frameSilent;
+        if (leading) ++report->leadingSilentFrames;
+        if (samples && !sink(context, pcm, samples)) {
+            closeStream();
+            return streamStopped;
+        }
+    } while (nextStreamFrame());
+    uint32_t error = player.lastStreamError;
+    closeStream();
+    return error == 0 || error == 1 || error == resultEndOfStream ? 0 : error;
 }

@@ -23,6 +23,14 @@ inline constexpr uint32_t streamNoMemory = 8;
 inline constexpr uint32_t streamNoFrames = 1000;  // no Layer III frame in the file
 inline constexpr uint32_t streamStopped = 1001;  // the sink asked to stop
 
+// Frame by frame, for callers that drive the decode path themselves: opens the host file as
+// the reader's stream with a reservoir and finds its first audio frame (0, or a code above;
+// report->channels and sampleRate are filled); nextStreamFrame() finds the next one (false at
+// the end); closeStream() releases everything.
+uint32_t openStream(const std::string& hostPath, StreamReport* report);
+bool nextStreamFrame();
+void closeStream();
+
 // Decodes the host file at hostPath; 0 on success (report filled) or one of the codes above,
 // or a file-layer error met while reading.
 uint32_t decodeStream(const std::string& hostPath, PcmSink sink, void* context, StreamReport* report);
