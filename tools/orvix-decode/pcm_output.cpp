@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -56,7 +57,18 @@ bool openPcmOutput(PcmOutput& out, const std::string& path, bool wav) {
     out.wav = wav;
     if (path == "-") {
         out.file = stdout;
+        out.streamed = true;
         return true;
+    }
+    // A device or pipe (/dev/null, a fifo) is written in place: there is nothing to rename.
+    std::error_code ignored;
+    auto status = std::filesystem::status(path, ignored);
+    if (std::filesystem::is_character_file(status) || std::filesystem::is_fifo(status) ||
+        std::filesystem::is_block_file(status)) {
+        out.file = std::fopen(path.c_str(), "wb");
+        out.streamed = true;
+        out.failed = out.file == nullptr;
+        return !out.failed;
     }
     out.temporary = path + ".part";
     out.file = std::fopen(out.temporary.c_str(), "wb");
@@ -73,7 +85,7 @@ bool openPcmOutput(PcmOutput& out, const std::string& path, bool wav) {
 
 bool writePcm(PcmOutput& out, const int16_t* samples, uint32_t count) {
     out.dataBytes += 2ull * count;
-    if (out.file == stdout && out.wav) {
+    if (out.streamed && out.wav) {
         out.held.insert(out.held.end(), samples, samples + count);
         return true;
     }
@@ -83,9 +95,11 @@ bool writePcm(PcmOutput& out, const int16_t* samples, uint32_t count) {
 bool finishPcmOutput(PcmOutput& out, uint32_t channels, uint32_t sampleRate) {
     uint8_t header[wavHeaderBytes];
     wavHeader(header, out.dataBytes, channels, sampleRate);
-    if (out.file == stdout) {
+    if (out.streamed) {
         if (out.wav && writeBytes(out, header, sizeof header)) writeSamples(out, out.held.data(), static_cast<uint32_t>(out.held.size()));
-        if (std::fflush(stdout) != 0) out.failed = true;
+        if (std::fflush(out.file) != 0) out.failed = true;
+        if (out.file != stdout && std::fclose(out.file) != 0) out.failed = true;
+        out.file = nullptr;
         return !out.failed;
     }
     if (out.wav && !out.failed) {
@@ -112,7 +126,7 @@ bool finishPcmOutput(PcmOutput& out, uint32_t channels, uint32_t sampleRate) {
 void discardPcmOutput(PcmOutput& out) {
     if (out.file && out.file != stdout) {
         std::fclose(out.file);
-        std::remove(out.temporary.c_str());
+        if (!out.temporary.empty()) std::remove(out.temporary.c_str());
     }
     out.file = nullptr;
 }

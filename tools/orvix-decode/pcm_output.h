@@ -1,6 +1,7 @@
 #pragma once
 // Where orvix-decode's PCM goes: a WAV or raw file written under a temporary name and renamed
-// into place only when complete (a failure leaves no partial file), or standard output.
+// into place only when complete (a failure leaves no partial file), or standard output or a
+// device such as /dev/null, written in place.
 
 #include <cstdint>
 #include <cstdio>
@@ -12,7 +13,8 @@ struct PcmOutput {
     std::string temporary;  // the name written to until the rename
     bool wav = true;
     std::FILE* file = nullptr;
-    std::vector<int16_t> held;  // WAV to standard output: held until the sizes are known
+    bool streamed = false;  // standard output or a device: written in place, no rename
+    std::vector<int16_t> held;  // WAV that cannot be rewound: held until the sizes are known
     uint64_t dataBytes = 0;
     bool failed = false;
     bool diskFull = false;
