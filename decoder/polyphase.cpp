@@ -1,5 +1,9 @@
 #include "decoder/polyphase.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "decoder/decoder_state.h"
 #include "decoder/status.h"
 #include "decoder/tables.h"
@@ -38,10 +42,15 @@ inline int16_t clip(int64_t sum) {
     return static_cast<int16_t>(v);
 }
 
+// Rounds the exact 64-bit sums to PCM and stores them at the stride.
+inline void storeSlot(const int64_t* low, const int64_t* high, int16_t* out, uint32_t nch) {
+    for (int j = 0; j < 16; ++j) out[j * nch] = clip(low[j]);
+    for (int r = 0; r < 16; ++r) out[(31 - r) * nch] = clip(high[r]);
+}
+
 // The windowing of the 16 history slots: two groups of 16 outputs, each tap a row of 16
 // products summed exactly in 64 bits.
-__attribute__((target_clones("avx2", "default")))
-void windowSlot(const int32_t* history, uint32_t slot, int16_t* out, uint32_t nch) {
+void windowSlotPortable(const int32_t* history, uint32_t slot, int16_t* out, uint32_t nch) {
     int64_t low[16] = {}, high[16] = {};
     for (uint32_t t = 0; t < kHistorySlots; ++t) {
         const int32_t* v = history + ((slot + t) & 15) * kHistoryWordsPerSlot + (t & 1) * 32;
@@ -50,9 +59,56 @@ void windowSlot(const int32_t* history, uint32_t slot, int16_t* out, uint32_t nc
         for (int j = 0; j < 16; ++j) low[j] += static_cast<int64_t>(a[j]) * v[j];
         for (int r = 0; r < 16; ++r) high[r] += static_cast<int64_t>(b[r]) * v[1 + r];
     }
-    for (int j = 0; j < 16; ++j) out[j * nch] = clip(low[j]);
-    for (int r = 0; r < 16; ++r) out[(31 - r) * nch] = clip(high[r]);
+    storeSlot(low, high, out, nch);
 }
+
+#if defined(__x86_64__)
+// The same sums, four 32 x 32 -> 64-bit products per instruction: vpmuldq takes the even
+// 32-bit lanes, so the odd ones are shifted down first and summed apart.
+__attribute__((target("avx2"))) void windowSlotAvx2(const int32_t* history, uint32_t slot, int16_t* out, uint32_t nch) {
+    __m256i even[4], odd[4];
+    for (int i = 0; i < 4; ++i) even[i] = odd[i] = _mm256_setzero_si256();
+    for (uint32_t t = 0; t < kHistorySlots; ++t) {
+        const int32_t* v = history + ((slot + t) & 15) * kHistoryWordsPerSlot + (t & 1) * 32;
+        const int32_t* rows[2] = {synthWindow[0][t], synthWindow[1][t]};
+        for (int g = 0; g < 2; ++g) {
+            for (int h = 0; h < 2; ++h) {
+                __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + g + 8 * h));
+                __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[g] + 8 * h));
+                even[2 * g + h] = _mm256_add_epi64(even[2 * g + h], _mm256_mul_epi32(x, d));
+                odd[2 * g + h] = _mm256_add_epi64(odd[2 * g + h],
+                                                  _mm256_mul_epi32(_mm256_srli_epi64(x, 32), _mm256_srli_epi64(d, 32)));
+            }
+        }
+    }
+    alignas(32) int64_t e[16], o[16];
+    for (int i = 0; i < 4; ++i) {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(e + 4 * i), even[i]);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(o + 4 * i), odd[i]);
+    }
+    // Lane k of block i holds output 8 (i & 1) + 2k (even) or + 2k + 1 (odd) of group i >> 1.
+    int64_t sums[2][16];
+    for (int i = 0; i < 4; ++i) {
+        for (int k = 0; k < 4; ++k) {
+            sums[i >> 1][8 * (i & 1) + 2 * k] = e[4 * i + k];
+            sums[i >> 1][8 * (i & 1) + 2 * k + 1] = o[4 * i + k];
+        }
+    }
+    storeSlot(sums[0], sums[1], out, nch);
+}
+
+#endif
+
+using WindowSlot = void (*)(const int32_t*, uint32_t, int16_t*, uint32_t);
+
+WindowSlot chooseWindowSlot() {
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2")) return windowSlotAvx2;
+#endif
+    return windowSlotPortable;
+}
+
+const WindowSlot windowSlot = chooseWindowSlot();
 
 }  // namespace
 
