@@ -8,6 +8,8 @@ inline int64_t mul(int32_t a, int32_t b) { return static_cast<int64_t>(a) * b; }
 
 inline int32_t round30(int64_t v) { return static_cast<int32_t>((v + (1 << 29)) >> 30); }
 
+inline int32_t windowed(int32_t v, int32_t w) { return static_cast<int32_t>((mul(v, w) + (1 << 28)) >> 29); }
+
 // F_n = sum_j w_j cos(pi (2n + 1) j / 18), n = 0..8, from the even and odd halves of the sum.
 void cosine9(const int32_t* w, int32_t* f) {
     for (int n = 0; n < 4; ++n) {
@@ -44,11 +46,11 @@ void imdctLong(const int32_t* in, int32_t* out, uint32_t windowType) {
         t[n] = e[n] + o;
         t[17 - n] = e[n] - o;
     }
+    // Output i takes DCT-IV value i + 9, 26 - i or i - 27; the window holds the sign.
     const int32_t* win = imdctWindow[windowType == 3 ? 2 : windowType];
-    for (int i = 0; i < 36; ++i) {
-        int m = i < 9 ? i + 9 : (i < 27 ? 26 - i : i - 27);
-        out[i] = static_cast<int32_t>((mul(t[m], win[i]) + (1 << 28)) >> 29);
-    }
+    for (int i = 0; i < 9; ++i) out[i] = windowed(t[i + 9], win[i]);
+    for (int i = 9; i < 27; ++i) out[i] = windowed(t[26 - i], win[i]);
+    for (int i = 27; i < 36; ++i) out[i] = windowed(t[i - 27], win[i]);
 }
 
 void imdctShort(const int32_t* in, int32_t* out) {
