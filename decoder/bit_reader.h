@@ -29,6 +29,12 @@ struct BitReader {
     }
     // The next 32 bits, left-aligned.
     uint32_t peek32() const { return peek(32); }
+    // The next bits left-aligned in 64; at least the top 57 of them are valid.
+    uint64_t peek64() const {
+        uint64_t word;
+        std::memcpy(&word, base + (pos >> 3), 8);
+        return __builtin_bswap64(word) << (pos & 7);
+    }
     void skip(uint32_t n) { pos += n; }
     uint32_t get(uint32_t n) {
         if (n == 0) return 0;

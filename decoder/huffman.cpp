@@ -12,50 +12,54 @@ inline int32_t signedField(uint32_t e, uint32_t low, uint32_t bits) {
     return static_cast<int32_t>(e << (32 - low - bits)) >> (32 - bits);
 }
 
-// Applies the sign bit that follows a non-zero magnitude.
-inline int32_t withSign(BitReader& in, int32_t magnitude) {
-    if (magnitude == 0) return 0;
-    return in.bit() ? -magnitude : magnitude;
-}
+// The bits of one pair, taken from a 64-bit look-ahead (a pair uses at most 19 + 2 x 14 bits).
+struct PairBits {
+    uint64_t word;
+    uint32_t used;
 
-// Linbits (for a magnitude of 15 in a table that has them), then the sign.
-inline int32_t escaped(BitReader& in, int32_t magnitude, uint32_t linbits) {
-    if (magnitude == 15 && linbits) magnitude += static_cast<int32_t>(in.get(linbits));
-    return withSign(in, magnitude);
-}
+    uint32_t take(uint32_t n) {
+        uint32_t v = static_cast<uint32_t>(word << used >> (64 - n));
+        used += n;
+        return v;
+    }
+    // The sign bit that follows a non-zero magnitude.
+    int32_t sign(int32_t magnitude) {
+        if (magnitude == 0) return 0;
+        return take(1) ? -magnitude : magnitude;
+    }
+    // Linbits (for a magnitude of 15 in a table that has them), then the sign.
+    int32_t escaped(int32_t magnitude, uint32_t linbits) {
+        if (magnitude == 15 && linbits) magnitude += static_cast<int32_t>(take(linbits));
+        return sign(magnitude);
+    }
+};
 
 int32_t* decodeNarrow(BitReader& in, const uint8_t* table, int32_t* out, uint32_t pairs) {
     const uint8_t* nodes = table + 16;
     for (uint32_t i = 0; i < pairs; ++i, out += 2) {
-        uint32_t w = in.peek32();
-        uint32_t e = table[w >> 28];
+        PairBits b{in.peek64(), 4};
+        uint32_t e = table[b.word >> 60];
         int32_t x = 0, y = 0;
         if (e & 1) {
             switch ((e >> 1) & 7) {
-            case 0: x = signedField(e, 6, 2), y = signedField(e, 4, 2), in.skip(4); break;
-            case 1: x = signedField(e, 6, 2), y = signedField(e, 4, 2), in.skip(3); break;
-            case 2: in.skip(2); break;
-            case 3: in.skip(1); break;
-            case 4: in.skip(4), x = withSign(in, 2); break;
-            case 6: x = signedField(e, 6, 2), in.skip(4), y = withSign(in, 1); break;
+            case 0: x = signedField(e, 6, 2), y = signedField(e, 4, 2); break;
+            case 1: x = signedField(e, 6, 2), y = signedField(e, 4, 2), b.used = 3; break;
+            case 2: b.used = 2; break;
+            case 3: b.used = 1; break;
+            case 4: x = b.sign(2); break;
+            case 6: x = signedField(e, 6, 2), y = b.sign(1); break;
             default:  // 5 and 7: magnitudes, then their signs
-                in.skip(4);
-                x = withSign(in, static_cast<int32_t>((e >> 6) & 3));
-                y = withSign(in, static_cast<int32_t>((e >> 4) & 3));
+                x = b.sign(static_cast<int32_t>((e >> 6) & 3));
+                y = b.sign(static_cast<int32_t>((e >> 4) & 3));
                 break;
             }
         } else {
-            uint32_t used = 4;
             const uint8_t* node = nodes + (e >> 1);
-            while (!(*node & 1)) {
-                uint32_t bit = (w >> (31 - used)) & 1;
-                ++used;
-                node = bit ? nodes + (*node >> 1) : node + 1;
-            }
-            in.skip(used);
-            x = withSign(in, static_cast<int32_t>((*node >> 5) & 7));
-            y = withSign(in, static_cast<int32_t>((*node >> 2) & 7));
+            while (!(*node & 1)) node = b.take(1) ? nodes + (*node >> 1) : node + 1;
+            x = b.sign(static_cast<int32_t>((*node >> 5) & 7));
+            y = b.sign(static_cast<int32_t>((*node >> 2) & 7));
         }
+        in.skip(b.used);
         out[0] = x;
         out[1] = y;
     }
@@ -65,35 +69,29 @@ int32_t* decodeNarrow(BitReader& in, const uint8_t* table, int32_t* out, uint32_
 int32_t* decodeWide(BitReader& in, const uint16_t* table, uint32_t linbits, int32_t* out, uint32_t pairs) {
     const uint16_t* nodes = table + 16;
     for (uint32_t i = 0; i < pairs; ++i, out += 2) {
-        uint32_t w = in.peek32();
-        uint32_t e = table[w >> 28];
+        PairBits b{in.peek64(), 4};
+        uint32_t e = table[b.word >> 60];
         int32_t x = 0, y = 0;
         if (e & 1) {
             switch ((e >> 1) & 7) {
-            case 0: x = signedField(e, 8, 4), in.skip(4); break;
-            case 1: in.skip(3); break;
-            case 3: in.skip(1); break;
-            case 4: in.skip(4), x = withSign(in, 1); break;
-            case 5: in.skip(4), y = withSign(in, 1); break;
-            case 6: x = signedField(e, 8, 4), in.skip(4), y = withSign(in, 1); break;
+            case 0: x = signedField(e, 8, 4); break;
+            case 1: b.used = 3; break;
+            case 3: b.used = 1; break;
+            case 4: x = b.sign(1); break;
+            case 5: y = b.sign(1); break;
+            case 6: x = signedField(e, 8, 4), y = b.sign(1); break;
             default:  // 2 and 7: magnitudes, then linbits and signs
-                in.skip(4);
-                x = escaped(in, static_cast<int32_t>((e >> 8) & 15), linbits);
-                y = escaped(in, static_cast<int32_t>((e >> 4) & 15), linbits);
+                x = b.escaped(static_cast<int32_t>((e >> 8) & 15), linbits);
+                y = b.escaped(static_cast<int32_t>((e >> 4) & 15), linbits);
                 break;
             }
         } else {
-            uint32_t used = 4;
             const uint16_t* node = nodes + (e >> 1);
-            while (!(*node & 1)) {
-                uint32_t bit = (w >> (31 - used)) & 1;
-                ++used;
-                node = bit ? nodes + (*node >> 1) : node + 1;
-            }
-            in.skip(used);
-            x = escaped(in, static_cast<int32_t>((*node >> 6) & 15), linbits);
-            y = escaped(in, static_cast<int32_t>((*node >> 2) & 15), linbits);
+            while (!(*node & 1)) node = b.take(1) ? nodes + (*node >> 1) : node + 1;
+            x = b.escaped(static_cast<int32_t>((*node >> 6) & 15), linbits);
+            y = b.escaped(static_cast<int32_t>((*node >> 2) & 15), linbits);
         }
+        in.skip(b.used);
         out[0] = x;
         out[1] = y;
     }
