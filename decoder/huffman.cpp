@@ -34,6 +34,14 @@ struct PairBits {
     }
 };
 
+// Follows the node area from a first-level entry to its leaf, a bit per step.
+template <class Entry>
+inline Entry leafOf(const Entry* nodes, uint32_t first, PairBits& b) {
+    const Entry* node = nodes + (first >> 1);
+    while (!(*node & 1)) node = b.take(1) ? nodes + (*node >> 1) : node + 1;
+    return *node;
+}
+
 int32_t* decodeNarrow(BitReader& in, const uint8_t* table, int32_t* out, uint32_t pairs) {
     const uint8_t* nodes = table + 16;
     for (uint32_t i = 0; i < pairs; ++i, out += 2) {
@@ -54,10 +62,9 @@ int32_t* decodeNarrow(BitReader& in, const uint8_t* table, int32_t* out, uint32_
                 break;
             }
         } else {
-            const uint8_t* node = nodes + (e >> 1);
-            while (!(*node & 1)) node = b.take(1) ? nodes + (*node >> 1) : node + 1;
-            x = b.sign(static_cast<int32_t>((*node >> 5) & 7));
-            y = b.sign(static_cast<int32_t>((*node >> 2) & 7));
+            uint32_t leaf = leafOf(nodes, e, b);
+            x = b.sign(static_cast<int32_t>((leaf >> 5) & 7));
+            y = b.sign(static_cast<int32_t>((leaf >> 2) & 7));
         }
         in.skip(b.used);
         out[0] = x;
@@ -86,10 +93,9 @@ int32_t* decodeWide(BitReader& in, const uint16_t* table, uint32_t linbits, int3
                 break;
             }
         } else {
-            const uint16_t* node = nodes + (e >> 1);
-            while (!(*node & 1)) node = b.take(1) ? nodes + (*node >> 1) : node + 1;
-            x = b.escaped(static_cast<int32_t>((*node >> 6) & 15), linbits);
-            y = b.escaped(static_cast<int32_t>((*node >> 2) & 15), linbits);
+            uint32_t leaf = leafOf(nodes, e, b);
+            x = b.escaped(static_cast<int32_t>((leaf >> 6) & 15), linbits);
+            y = b.escaped(static_cast<int32_t>((leaf >> 2) & 15), linbits);
         }
         in.skip(b.used);
         out[0] = x;

@@ -5,22 +5,15 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <vector>
 
+#include "tests/support/pcm_capture.h"
 #include "tools/orvix-decode/stream_decode.h"
 
 namespace {
 
-bool collect(void* context, const int16_t* samples, uint32_t count) {
-    auto* pcm = static_cast<std::vector<int16_t>*>(context);
-    pcm->insert(pcm->end(), samples, samples + count);
-    return true;
-}
-
 std::vector<int16_t> readReference(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<char> bytes = orvix::testing::readWholeFile(path);
     std::vector<int16_t> pcm(bytes.size() / 2);
     for (size_t i = 0; i < pcm.size(); ++i)
         pcm[i] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) | static_cast<uint8_t>(bytes[2 * i + 1]) << 8);
@@ -35,7 +28,7 @@ TEST_P(Conformance, DecodesWithinOneUnitOfTheReference) {
     std::string base = std::string(ORVIX_SHARED_DIR "/vectors/") + GetParam();
     std::vector<int16_t> ours;
     StreamReport report{};
-    ASSERT_EQ(decodeStream(base + ".bit", collect, &ours, &report), 0u);
+    ASSERT_EQ(decodeStream(base + ".bit", orvix::testing::collectPcm, &ours, &report), 0u);
     EXPECT_EQ(report.framesBad, 0u);
     std::vector<int16_t> reference = readReference(base + ".pcm");
     ASSERT_FALSE(reference.empty());

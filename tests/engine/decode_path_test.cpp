@@ -13,27 +13,20 @@
 #include "engine/player_state.h"
 #include "engine/reservoir.h"
 #include "tests/decoder/bit_writer.h"
+#include "tests/support/pcm_capture.h"
 #include "tools/orvix-decode/stream_decode.h"
 
 namespace {
 
-bool collect(void* context, const int16_t* samples, uint32_t count) {
-    auto* pcm = static_cast<std::vector<int16_t>*>(context);
-    pcm->insert(pcm->end(), samples, samples + count);
-    return true;
-}
-
-std::vector<char> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using orvix::testing::collectPcm;
+using orvix::testing::readWholeFile;
 
 }  // namespace
 
 TEST(DecodePath, FramesReachingBeforeTheStreamPlayAsSilence) {
     std::vector<int16_t> pcm;
     StreamReport report{};
-    ASSERT_EQ(decodeStream(ORVIX_SHARED_DIR "/vectors/l3-sin1k0db.bit", collect, &pcm, &report), 0u);
+    ASSERT_EQ(decodeStream(ORVIX_SHARED_DIR "/vectors/l3-sin1k0db.bit", collectPcm, &pcm, &report), 0u);
     ASSERT_EQ(report.leadingSilentFrames, 2u);
     for (size_t i = 0; i < 2 * 1152 * 2; ++i) ASSERT_EQ(pcm[i], 0) << i;
     EXPECT_NE(pcm[3 * 1152 * 2], 0);
@@ -70,7 +63,7 @@ TEST(DecodePath, DamagedStreamsDecodeToTheEndWithBadFramesCounted) {
     std::filesystem::create_directories(dir);
     uint32_t bad = 0;
     for (const char* name : {"l3-si_block", "l3-test46", "l3-he_mode-stereo", "M2L3_compl24"}) {
-        std::vector<char> bytes = readFile(std::string(ORVIX_SHARED_DIR "/vectors/") + name + ".bit");
+        std::vector<char> bytes = readWholeFile(std::string(ORVIX_SHARED_DIR "/vectors/") + name + ".bit");
         ASSERT_FALSE(bytes.empty());
         for (int round = 0; round < 8; ++round) {
             std::vector<char> damaged = bytes;
@@ -80,7 +73,7 @@ TEST(DecodePath, DamagedStreamsDecodeToTheEndWithBadFramesCounted) {
             std::ofstream(path, std::ios::binary).write(damaged.data(), static_cast<std::streamsize>(damaged.size()));
             std::vector<int16_t> pcm;
             StreamReport report{};
-            uint32_t result = decodeStream(path.string(), collect, &pcm, &report);
+            uint32_t result = decodeStream(path.string(), collectPcm, &pcm, &report);
             EXPECT_TRUE(result == 0 || result == streamNoFrames) << name << " round " << round;
             bad += report.framesBad;
         }

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include <gtest/gtest.h>
+
 namespace orvix::testing {
 
 struct ToolRun {
@@ -29,5 +31,19 @@ inline ToolRun runTool(const std::string& tool, const std::string& arguments, co
     int status = std::system(command.c_str());
     return {status, slurp(out), slurp(err)};
 }
+
+// A test with a fresh folder of its own, removed afterwards.
+class ToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto* unit = ::testing::UnitTest::GetInstance();
+        dir = std::filesystem::temp_directory_path() /
+              ("orvix-tool-test-" + std::to_string(unit->random_seed()) + "-" + unit->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::filesystem::path dir;
+};
 
 }  // namespace orvix::testing

@@ -34,15 +34,8 @@ std::string args(std::initializer_list<std::string> parts) {
     return s;
 }
 
-class OrvixDecode : public ::testing::Test {
+class OrvixDecode : public orvix::testing::ToolTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("orvix-decode-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     ToolRun run(const std::string& arguments) { return orvix::testing::runTool(ORVIX_DECODE_TOOL, arguments, dir); }
 
     fs::path copyVector(const std::string& name) {
@@ -65,7 +58,6 @@ protected:
         return n;
     }
 
-    fs::path dir;
 };
 
 }  // namespace

@@ -18,22 +18,14 @@ namespace fs = std::filesystem;
 using orvix::testing::ToolRun;
 using orvix::testing::slurp;
 
-class OrvixFrames : public ::testing::Test {
+class OrvixFrames : public orvix::testing::ToolTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("orvix-frames-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     ToolRun run(const std::string& arguments) { return orvix::testing::runTool(ORVIX_FRAMES_TOOL, arguments, dir); }
 
     static std::string vector(const std::string& name) {
         return std::string("'") + ORVIX_SHARED_DIR + "/vectors/" + name + ".bit'";
     }
 
-    fs::path dir;
 };
 
 struct VectorCount {
