@@ -16,6 +16,7 @@ struct BitCursor {
 struct BitReader {
     const uint8_t* base;
     uint32_t pos;  // bits consumed from base
+    uint32_t limit = UINT32_MAX;  // decoders that can run away stop once pos is past it
 
     static BitReader at(const BitCursor& c) { return BitReader{c.ptr, c.bit}; }
     BitCursor cursor() const { return BitCursor{base + (pos >> 3), pos & 7}; }

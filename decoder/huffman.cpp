@@ -44,7 +44,7 @@ inline Entry leafOf(const Entry* nodes, uint32_t first, PairBits& b) {
 
 int32_t* decodeNarrow(BitReader& in, const uint8_t* table, int32_t* out, uint32_t pairs) {
     const uint8_t* nodes = table + 16;
-    for (uint32_t i = 0; i < pairs; ++i, out += 2) {
+    for (uint32_t i = 0; i < pairs && in.pos <= in.limit; ++i, out += 2) {
         PairBits b{in.peek64(), 4};
         uint32_t e = table[b.word >> 60];
         int32_t x = 0, y = 0;
@@ -75,7 +75,7 @@ int32_t* decodeNarrow(BitReader& in, const uint8_t* table, int32_t* out, uint32_
 
 int32_t* decodeWide(BitReader& in, const uint16_t* table, uint32_t linbits, int32_t* out, uint32_t pairs) {
     const uint16_t* nodes = table + 16;
-    for (uint32_t i = 0; i < pairs; ++i, out += 2) {
+    for (uint32_t i = 0; i < pairs && in.pos <= in.limit; ++i, out += 2) {
         PairBits b{in.peek64(), 4};
         uint32_t e = table[b.word >> 60];
         int32_t x = 0, y = 0;
@@ -190,6 +190,8 @@ int decodeHuffman(BitCursor* cursor, int32_t* spectrum, uint32_t* nonZeroCount, 
     }
     BitReader in = BitReader::at(*cursor);
     uint32_t start = in.pos;
+    // Damaged big values stop one pair past the granule instead of reading on.
+    in.limit = start + static_cast<uint32_t>(bitsAvailable);
     uint32_t row = header->sampling_frequency + 3 * header->ID;
     uint32_t bigLines = 2 * gi->big_values;
     uint32_t region1, region2;

@@ -15,6 +15,7 @@ int decodeHuffman(BitCursor* cursor, int32_t* spectrum, uint32_t* nonZeroCount, 
                   const FrameHeader* header, int32_t bitsAvailable);
 
 // Decodes count lines (even) with table number table (0..31) and returns the position after them.
+// Stops early, leaving the rest unwritten, once the reader is past in.limit.
 int32_t* decodeBigValues(BitReader& in, uint32_t table, int32_t* out, uint32_t count);
 
 // Decodes quadruples from firstLine while bits are left and a whole quadruple fits below line

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 inline constexpr uint32_t reservoirBytes = 65536;
-// Zero bytes behind the reservoir. A damaged granule can make the decoder read past the data:
-// three granule parts of at most 512 bytes ahead of the last one, whose big values can take up
-// to 288 x 47 bits (1692 bytes), and the reader's 8-byte look-ahead: 3244 bytes at most.
+// Zero bytes behind the reservoir. A damaged frame can put the cursor up to three granule parts
+// of 512 bytes ahead of the one being decoded; its Huffman decoding stops one pair (47 bits)
+// past the granule, and the reader looks 8 bytes ahead: 1550 bytes at most.
 inline constexpr uint32_t reservoirGuardBytes = 4096;
 inline constexpr uint32_t reservoirAllocBytes = reservoirBytes + reservoirGuardBytes;
 inline constexpr uint32_t mainDataLimit = 8192;  // sizes valid streams stay below

@@ -101,7 +101,7 @@ TEST(SideInfo, RejectsBlockTypeZeroWithWindowSwitchingAndNonLayerThree) {
     BitWriter w;
     w.put(0, 9), w.put(0, 5), w.put(0, 4);
     w.put(0, 12 + 9 + 8 + 4), w.put(1, 1), w.put(0, 2);  // window switching, block type 0
-    w.put(0, 64);
+    w.put(0, 32), w.put(0, 32);
     Parsed p = parse(w, header(1, 3));
     EXPECT_EQ(p.result, -2);
     EXPECT_EQ(p.gi[0][0].window_switching_flag, 1u);
