@@ -35,6 +35,12 @@ inline void lee(int32_t* x, const int32_t* factors) {
     }
 }
 
+inline int16_t clip32(int32_t v) {
+    if (v > 32767) return 32767;
+    if (v < -32768) return -32768;
+    return static_cast<int16_t>(v);
+}
+
 inline int16_t clip(int64_t sum) {
     int64_t v = ((sum >> 32) + 64) >> 7;
     if (v > 32767) return 32767;
@@ -63,40 +69,39 @@ void windowSlotPortable(const int32_t* history, uint32_t slot, int16_t* out, uin
 }
 
 #if defined(__x86_64__)
-// The same sums, four 32 x 32 -> 64-bit products per instruction: vpmuldq takes the even
-// 32-bit lanes, so the odd ones are shifted down first and summed apart.
+// The same sums, four 32 x 32 -> 64-bit products per instruction. vpmuldq takes the even
+// 32-bit lanes: loads one element further on (history and shifted window) bring the odd ones
+// there, summed apart. Rounding and the 32-bit results are vector work too.
 __attribute__((target("avx2"))) void windowSlotAvx2(const int32_t* history, uint32_t slot, int16_t* out, uint32_t nch) {
     __m256i even[4], odd[4];
     for (int i = 0; i < 4; ++i) even[i] = odd[i] = _mm256_setzero_si256();
     for (uint32_t t = 0; t < kHistorySlots; ++t) {
         const int32_t* v = history + ((slot + t) & 15) * kHistoryWordsPerSlot + (t & 1) * 32;
-        const int32_t* rows[2] = {synthWindow[0][t], synthWindow[1][t]};
         for (int g = 0; g < 2; ++g) {
             for (int h = 0; h < 2; ++h) {
-                __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + g + 8 * h));
-                __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[g] + 8 * h));
-                even[2 * g + h] = _mm256_add_epi64(even[2 * g + h], _mm256_mul_epi32(x, d));
-                odd[2 * g + h] = _mm256_add_epi64(odd[2 * g + h],
-                                                  _mm256_mul_epi32(_mm256_srli_epi64(x, 32), _mm256_srli_epi64(d, 32)));
+                const int32_t* x = v + g + 8 * h;
+                __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x));
+                __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x + 1));
+                __m256i d0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(synthWindow[g][t] + 8 * h));
+                __m256i d1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(synthWindowShifted[g][t] + 8 * h));
+                even[2 * g + h] = _mm256_add_epi64(even[2 * g + h], _mm256_mul_epi32(x0, d0));
+                odd[2 * g + h] = _mm256_add_epi64(odd[2 * g + h], _mm256_mul_epi32(x1, d1));
             }
         }
     }
-    alignas(32) int64_t e[16], o[16];
+    // (sum + 2^38) >> 39 is (hi(sum) + 64) >> 7: the upper words of the even and odd sums
+    // blend into eight 32-bit results in output order, then an arithmetic shift by 7.
+    const __m256i half = _mm256_set1_epi64x(int64_t{1} << 38);
+    alignas(32) int32_t values[2][16];
     for (int i = 0; i < 4; ++i) {
-        _mm256_store_si256(reinterpret_cast<__m256i*>(e + 4 * i), even[i]);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(o + 4 * i), odd[i]);
+        __m256i e = _mm256_srli_epi64(_mm256_add_epi64(even[i], half), 32);
+        __m256i o = _mm256_add_epi64(odd[i], half);
+        __m256i both = _mm256_srai_epi32(_mm256_blend_epi32(e, o, 0xAA), 7);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(values[i >> 1] + 8 * (i & 1)), both);
     }
-    // Lane k of block i holds output 8 (i & 1) + 2k (even) or + 2k + 1 (odd) of group i >> 1.
-    int64_t sums[2][16];
-    for (int i = 0; i < 4; ++i) {
-        for (int k = 0; k < 4; ++k) {
-            sums[i >> 1][8 * (i & 1) + 2 * k] = e[4 * i + k];
-            sums[i >> 1][8 * (i & 1) + 2 * k + 1] = o[4 * i + k];
-        }
-    }
-    storeSlot(sums[0], sums[1], out, nch);
+    for (int j = 0; j < 16; ++j) out[j * nch] = clip32(values[0][j]);
+    for (int r = 0; r < 16; ++r) out[(31 - r) * nch] = clip32(values[1][r]);
 }
-
 #endif
 
 using WindowSlot = void (*)(const int32_t*, uint32_t, int16_t*, uint32_t);

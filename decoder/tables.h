@@ -46,4 +46,5 @@ extern const int32_t shortWindow[12];  // sin(pi / 12 (i + 0.5)), Q31
 
 // Polyphase synthesis.
 extern const int32_t synthWindow[2][16][16];  // D in Q30: [outputs 0..15 | 31..16][tap][output]
+extern const int32_t synthWindowShifted[2][16][16];  // each row moved on by one entry, last 0
 extern const int32_t dctFactors[31];  // Lee's factors for N = 32 (Q27), 16 (Q28), 8, 4, 2 (Q31)

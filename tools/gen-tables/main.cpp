@@ -220,6 +220,12 @@ void writeSynthesisTables(Writer& w, const std::array<int32_t, 512>& d) {
         }
     }
     w.array("const int32_t synthWindow[2][16][16]", window);
+    // The same rows moved on by one coefficient, so that a vector load of them puts the odd
+    // coefficients in the even lanes a 32 x 32 -> 64-bit multiply takes.
+    std::vector<int64_t> shifted(window.size(), 0);
+    for (size_t row = 0; row < 32; ++row)
+        for (size_t j = 0; j + 1 < 16; ++j) shifted[16 * row + j] = window[16 * row + j + 1];
+    w.array("const int32_t synthWindowShifted[2][16][16]", shifted);
 
     // Lee's DCT: for each size N = 32, 16, 8, 4, 2 the factors 1/(2 cos(pi (2k + 1) / 2N)),
     // k < N/2, with 27, 28, 29, 30, 31 fraction bits.
