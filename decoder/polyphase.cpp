@@ -4,6 +4,7 @@
 #include <immintrin.h>
 #endif
 
+#include "decoder/dct32_avx2.h"
 #include "decoder/decoder_state.h"
 #include "decoder/status.h"
 #include "decoder/tables.h"
@@ -104,16 +105,54 @@ __attribute__((target("avx2"))) void windowSlotAvx2(const int32_t* history, uint
 }
 #endif
 
-using WindowSlot = void (*)(const int32_t*, uint32_t, int16_t*, uint32_t);
+// One slot: the matrixing into the history, then the windowing into PCM.
+using SlotSynthesis = void (*)(int32_t* samples, int32_t* history, uint32_t slot, int16_t* out, uint32_t nch);
 
-WindowSlot chooseWindowSlot() {
-#if defined(__x86_64__)
-    if (__builtin_cpu_supports("avx2")) return windowSlotAvx2;
-#endif
-    return windowSlotPortable;
+void slotPortable(int32_t* samples, int32_t* history, uint32_t slot, int16_t* out, uint32_t nch) {
+    dct32(samples, history, slot);
+    windowSlotPortable(history, slot, out, nch);
 }
 
-const WindowSlot windowSlot = chooseWindowSlot();
+#if defined(__x86_64__)
+void slotAvx2(int32_t* samples, int32_t* history, uint32_t slot, int16_t* out, uint32_t nch) {
+    dct32Avx2(samples, history, slot);
+    windowSlotAvx2(history, slot, out, nch);
+}
+#endif
+
+// Both channels of a stereo slot, interleaved into the output.
+using PairSynthesis = void (*)(int32_t* const* samples, int32_t* const* history, uint32_t slot, int16_t* out);
+
+void pairPortable(int32_t* const* samples, int32_t* const* history, uint32_t slot, int16_t* out) {
+    for (int ch = 0; ch < 2; ++ch) slotPortable(samples[ch], history[ch], slot, out + ch, 2);
+}
+
+#if defined(__x86_64__)
+void pairAvx2(int32_t* const* samples, int32_t* const* history, uint32_t slot, int16_t* out) {
+    uint32_t at = slot * kHistoryWordsPerSlot;
+    dct32PairAvx2(samples[0], history[0] + at, samples[1], history[1] + at);
+    windowSlotAvx2(history[0], slot, out, 2);
+    windowSlotAvx2(history[1], slot, out + 1, 2);
+}
+#endif
+
+PairSynthesis choosePairSynthesis() {
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2")) return pairAvx2;
+#endif
+    return pairPortable;
+}
+
+const PairSynthesis synthesizePair = choosePairSynthesis();
+
+SlotSynthesis chooseSlotSynthesis() {
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2")) return slotAvx2;
+#endif
+    return slotPortable;
+}
+
+const SlotSynthesis synthesizeSlot = chooseSlotSynthesis();
 
 }  // namespace
 
@@ -130,7 +169,20 @@ int polyphaseSynthesis(int32_t* samples, int16_t* out, int32_t* history, uint32_
     if (*synthSlot > 15) return kBadFrame;
     uint32_t slot = (*synthSlot - 1) & 15;
     *synthSlot = slot;
-    dct32(samples, history, slot);
-    windowSlot(history, slot, out, nch);
+    synthesizeSlot(samples, history, slot, out, nch);
+    return kDecodeOk;
+}
+
+int polyphaseSynthesisStereo(int32_t* const* samples, int16_t* out, int32_t* const* history, uint32_t* synthSlot) {
+    if (synthSlot[0] != synthSlot[1]) {  // histories out of step: one channel at a time
+        for (int ch = 0; ch < 2; ++ch) {
+            if (polyphaseSynthesis(samples[ch], out + ch, history[ch], &synthSlot[ch], 2) != kDecodeOk) return kBadFrame;
+        }
+        return kDecodeOk;
+    }
+    if (synthSlot[0] > 15) return kBadFrame;
+    uint32_t slot = (synthSlot[0] - 1) & 15;
+    synthSlot[0] = synthSlot[1] = slot;
+    synthesizePair(samples, history, slot, out);
     return kDecodeOk;
 }

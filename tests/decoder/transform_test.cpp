@@ -4,6 +4,7 @@
 #include <cmath>
 #include <random>
 
+#include "decoder/dct32_avx2.h"
 #include "decoder/hybrid.h"
 #include "decoder/imdct.h"
 #include "decoder/polyphase.h"
@@ -90,6 +91,22 @@ TEST(Transforms, MatrixingDctIsWithin16UnitsOfTheFormula) {
     }
     EXPECT_LE(worst, 16);
 }
+
+#if defined(__x86_64__)
+TEST(Transforms, VectorMatrixingIsIdenticalToThePortableOne) {
+    if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 on this processor";
+    std::mt19937 rng(4);
+    for (int trial = 0; trial < 2000; ++trial) {
+        // Ordinary levels and extreme ones, where the arithmetic wraps the same way in both.
+        auto s = randomLines(rng, 32, trial % 3 == 0 ? 0x7FFFFFFF : (1 << 25));
+        std::vector<int32_t> a = s, b = s;
+        int32_t portable[1024] = {}, vector[1024] = {};
+        dct32(a.data(), portable, 3);
+        dct32Avx2(b.data(), vector, 3);
+        for (int i = 0; i < 49; ++i) ASSERT_EQ(vector[3 * 64 + i], portable[3 * 64 + i]) << "trial " << trial << " V" << i;
+    }
+}
+#endif
 
 TEST(Transforms, OnlyReachableSubbandsAreTransformedAndOldOverlapIsFlushed) {
     struct Case {
