@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "decoder/decoder_state.h"
+#include "decoder/granule_info.h"
 #include "engine/frame_header.h"
 #include "engine/out_buffer.h"
 #include "engine/shared_word.h"
@@ -53,6 +55,20 @@ struct PlayerState {
     // Side information and reservoir.
     uint32_t reservoirFill;
     Shared32 badFrameCount;
+
+    // Side information and bit reservoir (engine/side_info.h, engine/reservoir.h).
+    GranuleInfo granuleInfo[2][2];  // [granule][channel]
+    uint32_t scfsi[2][4];
+    uint32_t mainDataBegin;
+    uint32_t privateBits;
+    uint8_t* reservoir;  // reservoirSize bytes of data and a zeroed guard (reservoirAllocBytes)
+    uint32_t reservoirSize;
+    const uint8_t* mainDataPtr;  // the decoder's read cursor: byte, and bits of it consumed
+    uint32_t mainDataBit;
+    uint32_t frameSilent;  // the prepared frame reaches back beyond the reservoir: play silence
+
+    // The Layer III decoder's per-channel buffers and history.
+    DecoderState decoder;
 
     // Session.
     SharedS32 currentOutBuffer;
