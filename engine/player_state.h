@@ -147,6 +147,8 @@ struct PlayerState {
     SharedS32 gainRight;
 
     // Start-up, the player thread and the panel's readouts.
+    HANDLE uiThread;  // the user-interface thread, as start-up recorded it
+    DWORD uiThreadId;
     int32_t savedPowerTimeout;  // the battery idle time-out found at start-up, -1 when unknown
     Shared32 playerEntryState;  // 5 once the player thread has started an entry, 0 while idle
     Shared32 listCount;  // entries in the play list

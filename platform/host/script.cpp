@@ -91,6 +91,14 @@ void closeMainWindow() {
     if (HWND main = mainWindow()) PostMessageW(main, WM_CLOSE, 0, 0);
 }
 
+// Waits (at most `realMilliseconds`) until the program has made its main window.
+void waitForMainWindow(DWORD realMilliseconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMilliseconds);
+    while (!mainWindow() && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 struct Runner {
     std::thread thread;
     bool ok = true;
@@ -193,7 +201,9 @@ bool startScript(const std::string& path, bool quitAtEnd, std::string& error) {
     }
     runner = new Runner;
     runner->thread = std::thread([commands, quitAtEnd, path] {
-        // The program has to be up before the first command means anything.
+        // The program has to be up before the first command means anything: a program that has
+        // made no window yet counts as idle too.
+        waitForMainWindow(settleLimit);
         waitUntilIdle(settleLimit);
         std::string problem;
         bool quitted = false;

@@ -1,0 +1,8 @@
+#pragma once
+// Building the play list from the current specification.
+
+#include <cstdint>
+
+// Replaces the play list from the path slot of the current source. For now the list stays
+// empty and the result is 0; the scan and the list view come with the play-list model.
+uint32_t buildPlayList();
