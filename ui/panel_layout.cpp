@@ -128,6 +128,8 @@ uint32_t layoutPanel() {
     elapsed.left = elapsedCentre - elapsed.width / 2;
     if (elapsed.height > 15) elapsed.top -= std::min((elapsed.height - 15) / 2, 3);
     panelElements[elementValueLabel].width += 3;
+    // The input panel's cell has no text and is never drawn, but taps find it.
+    panelElements[elementSipCell] = {nullptr, -1, nullptr, 203, 4, 10, 13, 0, 0, 0, nullptr, 0};
 
     for (PanelElement& e : panelElements) e.length = -1;
     applySchemeColours();
