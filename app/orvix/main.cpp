@@ -38,11 +38,7 @@ int main(int argc, char** argv) {
     QueryPerformanceCounter(&startedAt);
     PlayerOptions options;
     std::string error;
-    if (!parsePlayerOptions(argc, argv, &options, &error)) {
-        fail(error, badCommandLine);
-        printUsage(stderr);
-        return badCommandLine;
-    }
+    if (!parsePlayerOptions(argc, argv, &options, &error)) return fail(error + " (orvix --help lists the options)", badCommandLine);
     if (options.help) {
         printUsage(stdout);
         return 0;
