@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     }
     if (!applyPlayerOptions(options, &error)) return fail(error, badCommandLine);
     if (!platform::startHost(options.host, error)) {
-        return fail(error + (options.host.headless ? "" : " (--headless runs without a window)"), hostFailed);
+        return fail(error + (options.host.headless ? "" : "; --headless runs without a window"), hostFailed);
     }
     int result = WinMain(GetModuleHandleW(nullptr), nullptr, options.commandLine.data(), SW_SHOW);
     if (options.startupTime) reportStartupTime(startedAt.QuadPart);

@@ -158,6 +158,14 @@ bool open(SdlHost& h, std::string& error) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();
         return false;
     }
+    // Without a display SDL falls back to drivers that show nothing: a window nobody can see is
+    // no window, unless someone asked for that driver by name.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        error = "no display to show the window on (SDL found only its " + driver + " driver)";
+        return false;
+    }
     int w = SCREEN_WIDTH * static_cast<int>(h.scale), hgt = SCREEN_HEIGHT * static_cast<int>(h.scale);
     h.window = SDL_CreateWindow("Orvix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, hgt, 0);
     if (h.window) h.renderer = SDL_CreateRenderer(h.window, -1, 0);
