@@ -12,4 +12,8 @@ namespace platform {
 // Beeps sounded since the process started.
 unsigned messageBeepCount();
 
+// How a host makes the beep heard: `sound` is called with the kind of every beep; null (the
+// start) keeps it silent.
+void setBeepSound(void (*sound)(UINT type));
+
 }  // namespace platform

@@ -51,6 +51,14 @@ struct FaultCapture {
     CONTEXT context;
 };
 
+// A handler's tally: how often it caught a fault, and the last fault's code, flags and address.
+struct ExceptionCount {
+    uint32_t count;
+    DWORD code;
+    DWORD flags;
+    void* address;
+};
+
 using GuardedRoutine = DWORD (*)(void* parameter);
 
 // Runs routine(parameter) on the calling thread under a guard. Returns TRUE with *result

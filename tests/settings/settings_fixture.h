@@ -71,14 +71,3 @@ protected:
 
     std::filesystem::path folder, hive;
 };
-
-inline std::string hexBytes(std::initializer_list<int> bytes) {
-    std::string out;
-    char item[4];
-    for (int b : bytes) {
-        std::snprintf(item, sizeof item, "%02x", b);
-        if (!out.empty()) out += ',';
-        out += item;
-    }
-    return out;
-}

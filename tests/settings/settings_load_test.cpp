@@ -178,7 +178,7 @@ TEST_F(SettingsTest, StoredValuesAreCheckedAsTheyLoad) {
              EXPECT_EQ(settings.channelGainPositions[2][1], 7);
              EXPECT_EQ(settings.channelGainPositions[4][0], 5);
          }},
-        {"file specifications", "\"fmask\"=\"\\\\Storage Card\\\\Music\\\\*.mp3\"\n\"plfile\"=\"\\\\My Documents\\\\a.txt\"\n",
+        {"folder mask and play-list path", "\"fmask\"=\"\\\\Storage Card\\\\Music\\\\*.mp3\"\n\"plfile\"=\"\\\\My Documents\\\\a.txt\"\n",
          [] {
              EXPECT_EQ(slot(12), u"\\Storage Card\\Music\\*.mp3");
              EXPECT_EQ(slot(0), u"\\My Documents\\a.txt");
