@@ -160,6 +160,12 @@ uint32_t pressBeingHandled() {
     return queueOfThisThread(held)->currentPress;
 }
 
+bool focusTakesText() {
+    Lock held = lock();
+    Window* f = find(state().focus);
+    return f && foldCase(f->windowClass->name) == foldCase(u"EDIT");
+}
+
 HWND mainWindow() {
     Lock held = lock();
     return mainWindowLocked();

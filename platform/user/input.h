@@ -38,6 +38,10 @@ StylusState waitForStylusChange(const StylusState& seen, DWORD milliseconds);
 // procedure handling WM_LBUTTONDOWN is looking at.
 uint32_t pressBeingHandled();
 
+// True when the focus window is an edit box (class "EDIT"), which takes typed text as it is;
+// elsewhere the hosts turn "+" and "-" into the volume keys.
+bool focusTakesText();
+
 // The main window: the first top-level window the program created that still exists.
 HWND mainWindow();
 
