@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <string>
@@ -105,7 +106,12 @@ bool resolveFace(const LOGFONTW& d, FaceFile& out) {
         out = it->second;
         return true;
     }
-    if (!FcInit()) return false;
+    static const bool ready = [] {
+        if (!FcInit()) return false;
+        std::atexit(FcFini);  // fontconfig keeps its configuration until it is told to let go
+        return true;
+    }();
+    if (!ready) return false;
     bool found = !asked.empty() && matchFamily(asked, d.lfWeight, italic, false, out);
     for (const char* fallback : sansFallbacks) {
         if (found) break;

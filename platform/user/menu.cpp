@@ -141,11 +141,7 @@ void paintMenu(HWND hwnd, Tracking& t) {
         RECT text{row.left + checkColumn, row.top, row.right, row.bottom};
         DrawTextW(dc, item.text.c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     }
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
-    Rectangle(dc, client.left, client.top, client.right, client.bottom);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
+    platform::drawSystemOutline(dc, client);
     if (oldFont) SelectObject(dc, oldFont);
     DeleteObject(face);
     DeleteObject(highlight);
@@ -154,12 +150,8 @@ void paintMenu(HWND hwnd, Tracking& t) {
 }
 
 LRESULT menuProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* t = reinterpret_cast<Tracking*>(GetWindowLongW(hwnd, GWL_USERDATA));
-    if (message == WM_CREATE) {
-        SetWindowLongW(hwnd, GWL_USERDATA, reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
-        return 0;
-    }
-    if (!t) return DefWindowProcW(hwnd, message, wParam, lParam);
+    auto* t = static_cast<Tracking*>(platform::systemWindowRecord(hwnd, message, lParam));
+    if (!t || message == WM_CREATE) return DefWindowProcW(hwnd, message, wParam, lParam);
     int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
     int before = t->highlight;
     switch (message) {

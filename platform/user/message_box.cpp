@@ -116,10 +116,9 @@ void paintBox(HWND hwnd, Box& box) {
     SetTextColor(dc, box.pressedOnButton ? platform::systemHighlightText : platform::systemText);
     RECT ok = box.button;
     DrawTextW(dc, u"OK", -1, &ok, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    SelectObject(dc, GetStockObject(NULL_BRUSH));
-    Rectangle(dc, client.left, client.top, client.right, client.bottom);
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldPen);
+    platform::drawSystemOutline(dc, client);
     if (oldFont) SelectObject(dc, oldFont);
     DeleteObject(face);
     DeleteObject(bar);
@@ -127,12 +126,8 @@ void paintBox(HWND hwnd, Box& box) {
 }
 
 LRESULT boxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* box = reinterpret_cast<Box*>(GetWindowLongW(hwnd, GWL_USERDATA));
-    if (message == WM_CREATE) {
-        SetWindowLongW(hwnd, GWL_USERDATA, reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
-        return 0;
-    }
-    if (!box) return DefWindowProcW(hwnd, message, wParam, lParam);
+    auto* box = static_cast<Box*>(platform::systemWindowRecord(hwnd, message, lParam));
+    if (!box || message == WM_CREATE) return DefWindowProcW(hwnd, message, wParam, lParam);
     bool onButton = platform::rectContains(box->button, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
     switch (message) {
         case WM_PAINT:

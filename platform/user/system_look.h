@@ -18,6 +18,14 @@ inline constexpr COLORREF systemHighlight = RGB(0, 0, 128);
 inline constexpr COLORREF systemHighlightText = RGB(255, 255, 255);
 inline constexpr COLORREF systemGrey = RGB(160, 160, 160);
 
+// The black one-pixel outline of a platform window's client rectangle; the DC's pen and brush
+// are left as they were.
+void drawSystemOutline(HDC dc, const RECT& client);
+
+// The record a platform window was made with (createSystemWindow's parameter): kept in
+// GWL_USERDATA when WM_CREATE arrives and returned from then on; null before.
+void* systemWindowRecord(HWND window, UINT message, LPARAM lParam);
+
 // Registers one of the platform's window classes once; false when that failed.
 bool registerSystemClass(LPCWSTR name, WNDPROC procedure);
 

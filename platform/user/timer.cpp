@@ -10,23 +10,28 @@ using namespace platform;
 using namespace platform::wm;
 
 namespace {
+
 constexpr UINT shortestPeriod = 10;
+
+// The queue that holds the window's timers (the calling thread's for thread timers); null with
+// ERROR_INVALID_WINDOW_HANDLE for a bad window.
+std::shared_ptr<Queue> timerQueue(Lock& held, HWND window) {
+    if (!window) return queueOfThisThread(held);
+    Window* w = find(window);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    return w->queue;
 }
+
+}  // namespace
 
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT period, TIMERPROC procedure) {
     Lock held = lock();
-    std::shared_ptr<Queue> q;
-    if (window) {
-        Window* w = find(window);
-        if (!w) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return 0;
-        }
-        q = w->queue;
-    } else {
-        q = queueOfThisThread(held);
-        id = ++q->nextThreadTimer;
-    }
+    std::shared_ptr<Queue> q = timerQueue(held, window);
+    if (!q) return 0;
+    if (!window) id = ++q->nextThreadTimer;
     period = std::max(period, shortestPeriod);
     Timer t{window, id, period, GetTickCount() + period, procedure};
     auto it = std::find_if(q->timers.begin(), q->timers.end(),
@@ -39,17 +44,8 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT period, TIMERPROC procedure) {
 
 BOOL KillTimer(HWND window, UINT_PTR id) {
     Lock held = lock();
-    std::shared_ptr<Queue> q;
-    if (window) {
-        Window* w = find(window);
-        if (!w) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return FALSE;
-        }
-        q = w->queue;
-    } else {
-        q = queueOfThisThread(held);
-    }
+    std::shared_ptr<Queue> q = timerQueue(held, window);
+    if (!q) return FALSE;
     auto it = std::find_if(q->timers.begin(), q->timers.end(),
                            [&](const Timer& t) { return t.hwnd == window && t.id == id; });
     if (it == q->timers.end()) return FALSE;

@@ -161,26 +161,25 @@ TEST_F(Messages, TwoThreadsSendingToEachOtherDoNotDeadlock) {
 }
 
 TEST_F(Messages, TimersFireInOrderOfTheirDueTimes) {
-    platform::setTimeScale(10);
     HWND w = makeTopLevel(0, 0, 10, 10, 0);
-    SetTimer(w, 2, 200, nullptr);
-    SetTimer(w, 1, 90, nullptr);
-    SetTimer(w, 77, 980, nullptr);
-    platform::pumpFor(1000);
-    KillTimer(w, 1);
-    KillTimer(w, 2);
-    EXPECT_TRUE(KillTimer(w, 77));
-    EXPECT_FALSE(KillTimer(w, 77));
-    platform::setTimeScale(1);
+    SetTimer(w, 2, 60, nullptr);
+    SetTimer(w, 1, 30, nullptr);
+    SetTimer(w, 77, 90, nullptr);
+    Sleep(100);  // all three are due now: they come earliest due first, one each
+    platform::pumpPending();
     std::vector<WPARAM> ids;
     for (const Seen& s : recorder().of(w, WM_TIMER)) ids.push_back(s.wParam);
-    ASSERT_GE(ids.size(), 6u);
-    EXPECT_EQ(ids[0], 1u);   // 90
-    EXPECT_EQ(ids[1], 1u);   // 180
-    EXPECT_EQ(ids[2], 2u);   // 200
-    EXPECT_EQ(std::count(ids.begin(), ids.end(), 77u), 1);
-    EXPECT_GE(std::count(ids.begin(), ids.end(), 1u), 8);
-    EXPECT_LE(std::count(ids.begin(), ids.end(), 1u), 11);
+    EXPECT_EQ(ids, (std::vector<WPARAM>{1, 2, 77}));
+    recorder().clear();
+    platform::pumpFor(200);  // and then again, every period
+    EXPECT_GE(recorder().of(w, WM_TIMER).size(), 4u);
+    EXPECT_TRUE(KillTimer(w, 77));
+    EXPECT_FALSE(KillTimer(w, 77));
+    KillTimer(w, 1);
+    KillTimer(w, 2);
+    recorder().clear();
+    platform::pumpFor(100);
+    EXPECT_TRUE(recorder().of(w, WM_TIMER).empty());
 }
 
 TEST_F(Messages, TimerComesAfterPostedMessagesAndPainting) {

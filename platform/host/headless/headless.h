@@ -4,6 +4,9 @@
 // A test can run the program's windows on its own thread (make them, inject input, then pump
 // with runFor / pumpPending) or on another thread (inject input, then settle() until that
 // thread has handled it). Time is the platform clock; platform::setTimeScale makes it run faster.
+// Message boxes are recorded and can be answered or dismissed through platform/user/message_box.h
+// (shownMessageBoxes, setMessageBoxAnswer, dismissMessageBox, shownMessageBoxButton); the items
+// of a menu that is up are found with shownMenuItemRect (platform/user/menu.h).
 
 #include <string>
 
