@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/gdi/objects.h"
 #include "platform/host/headless/headless.h"
 #include "platform/user/dispatch.h"
 #include "platform/user/input.h"
@@ -93,6 +94,7 @@ void ControlsTest::SetUp() {
         WNDCLASSW c{};
         c.lpfnWndProc = parentProcedure;
         c.lpszClassName = u"ControlsParent";
+        c.hbrBackground = CreateSolidBrush(RGB(240, 240, 240));  // a light panel, so that borders show
         return RegisterClassW(&c) != 0;
     }();
     ASSERT_TRUE(registered);
