@@ -47,7 +47,7 @@ RECT itemRect(const HeaderState& s, size_t index) {
 }
 
 void applyItem(HeaderItem& item, const HDITEMW& from) {
-    if (from.mask & HDI_WIDTH) item.width = std::max(0, from.cxy);
+    if (from.mask & HDI_WIDTH) item.width = std::clamp(from.cxy, 0, 0x7FFF);  // as a list view passes widths
     if (from.mask & HDI_TEXT) item.text = from.pszText ? std::u16string(from.pszText) : std::u16string();
     if (from.mask & HDI_FORMAT) item.format = from.fmt;
     if (from.mask & HDI_LPARAM) item.data = from.lParam;

@@ -17,6 +17,9 @@
 namespace platform::controls {
 namespace {
 
+// Widths travel in 16 bits (LVM_SETCOLUMNWIDTH); so do the widths given at insertion.
+constexpr int widestColumn = 0x7FFF;
+
 ControlTable<ListState>& lists() {
     static ControlTable<ListState> table;
     return table;
@@ -46,7 +49,7 @@ LRESULT insertColumn(ListState& s, WPARAM position, const LVCOLUMNW* column) {
     if (!column) return -1;
     size_t at = std::min(static_cast<size_t>(position), s.columns.size());
     ListColumn c;
-    c.width = (column->mask & LVCF_WIDTH) ? std::max(0, column->cx) : 0;
+    c.width = (column->mask & LVCF_WIDTH) ? std::clamp(column->cx, 0, widestColumn) : 0;
     c.format = (column->mask & LVCF_FMT) ? column->fmt : LVCFMT_LEFT;
     c.subItem = (column->mask & LVCF_SUBITEM) ? column->iSubItem : static_cast<int>(at);
     if ((column->mask & LVCF_TEXT) && column->pszText) c.caption = column->pszText;

@@ -15,6 +15,9 @@
 namespace platform::controls {
 namespace {
 
+// Far more than any screen needs; it keeps depth x indent within an int.
+constexpr int maximumIndent = 1000;
+
 ControlTable<TreeState>& trees() {
     static ControlTable<TreeState> table;
     return table;
@@ -191,7 +194,7 @@ LRESULT treeMessage(TreeState& s, UINT message, WPARAM wParam, LPARAM lParam) {
             return expandItem(s, id, static_cast<UINT>(wParam), !s.model.find(id)->expandedOnce) ? TRUE : FALSE;
         }
         case TVM_SETINDENT:
-            s.indent = std::max(0, static_cast<int>(wParam));
+            s.indent = std::clamp(static_cast<int>(wParam), 0, maximumIndent);
             refresh(s);
             return TRUE;
         case TVM_SETIMAGELIST: {

@@ -193,6 +193,14 @@ TEST_F(EditBox, TheCaretShowsWithTheFocusInTheParentsColours) {
     EXPECT_EQ(pixel(caretX + 30, y), 0x60D0E0u);
     SetFocus(parent);
     EXPECT_EQ(pixel(caretX, y), 0x60D0E0u) << "no caret without the focus";
+    // A parent that answers no brush (the player's answer for the box) gets black on white.
+    colours = [](UINT, HDC dc, HWND) -> LRESULT {
+        SetTextColor(dc, 0x0000FF);
+        return 0;
+    };
+    SetFocus(box);
+    EXPECT_EQ(pixel(caretX, y), 0x000000u);
+    EXPECT_EQ(pixel(caretX + 30, y), 0xFFFFFFu);
     DestroyWindow(box);
     DeleteObject(back);
 }

@@ -400,6 +400,18 @@ TEST_F(ListView, CustomDrawAsksPerRowAndDrawsWithTheParentsColours) {
     EXPECT_EQ(pixel(cell.x, cell.y), readout) << "the cells are filled with the parent's text background";
     POINT below = onRow(list, 2, 150);
     EXPECT_EQ(pixel(below.x, below.y + 30), 0xFFFFFFu) << "below the rows the list's own background";
+    // The selected row still shows the selection over those colours, unless the parent takes
+    // the selected state away.
+    tap(cell.x, cell.y);
+    EXPECT_EQ(pixel(cell.x, cell.y), 0x800000u);
+    auto colouring = answer;
+    answer = [&](NMHDR* h) -> LRESULT {
+        LRESULT result = colouring(h);
+        if (h->code == NM_CUSTOMDRAW) reinterpret_cast<NMCUSTOMDRAW*>(h)->uItemState &= ~CDIS_SELECTED;
+        return result;
+    };
+    InvalidateRect(list, nullptr, FALSE);
+    EXPECT_EQ(pixel(cell.x, cell.y), readout);
 
     // A row the parent draws itself is left as the parent drew it.
     answer = [&](NMHDR* h) -> LRESULT {

@@ -124,6 +124,10 @@ TEST_F(TreeView, SortedInsertionPutsTheSpaceLedLinesBeforeTheFileNames) {
     EXPECT_EQ(texts[1], u"after");
     EXPECT_EQ(texts[9], u" 0");
     EXPECT_EQ(insertTreeItem(tree, reinterpret_cast<HTREEITEM>(0x7777), u"x"), nullptr) << "no such parent";
+    // Equal texts keep the order they came in.
+    HTREEITEM same1 = insertTreeItem(tree, top, u"c.TXT", TVI_SORT, 1);
+    HTREEITEM same2 = insertTreeItem(tree, top, u"c.txt", TVI_SORT, 2);
+    EXPECT_EQ(reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(same1))), same2);
 }
 
 TEST_F(TreeView, ExpandingTellsTheParentOnceAndTheParentMayChangeTheImage) {
