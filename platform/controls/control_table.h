@@ -8,7 +8,7 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "platform/user/types.h"
+#include "platform/user/window.h"
 
 namespace platform::controls {
 
@@ -33,5 +33,28 @@ private:
     std::mutex lock_;
     std::unordered_map<HWND, std::shared_ptr<State>> records_;
 };
+
+// The frame of every control's window procedure. WM_CREATE makes the record with
+// make(window, CREATESTRUCTW) (a null record refuses the window); WM_DESTROY marks it dead and
+// lets it go; every other message goes to handle(record, message, wParam, lParam) with the
+// record held. A window without a record gets the default procedure.
+template <class State, class Make, class Handle>
+LRESULT runControl(ControlTable<State>& table, HWND window, UINT message, WPARAM wParam, LPARAM lParam, Make make,
+                   Handle handle) {
+    if (message == WM_CREATE) {
+        std::shared_ptr<State> record = make(window, *reinterpret_cast<const CREATESTRUCTW*>(lParam));
+        if (!record) return -1;
+        table.attach(window, std::move(record));
+        return 0;
+    }
+    std::shared_ptr<State> held = table.find(window);
+    if (!held) return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_DESTROY) {
+        held->alive = false;
+        table.detach(window);
+        return 0;
+    }
+    return handle(*held, message, wParam, lParam);
+}
 
 }  // namespace platform::controls

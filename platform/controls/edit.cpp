@@ -195,24 +195,16 @@ LRESULT textMessage(EditState& s, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-LRESULT editProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_CREATE) {
-        auto s = std::make_shared<EditState>();
-        s->hwnd = hwnd;
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        s->style = static_cast<DWORD>(create->style);
-        if (create->lpszName) replaceText(s->edit, create->lpszName);
-        edits().attach(hwnd, s);
-        return 0;
-    }
-    std::shared_ptr<EditState> held = edits().find(hwnd);
-    if (!held) return DefWindowProcW(hwnd, message, wParam, lParam);
-    EditState& s = *held;
+std::shared_ptr<EditState> createEdit(HWND hwnd, const CREATESTRUCTW& create) {
+    auto s = std::make_shared<EditState>();
+    s->hwnd = hwnd;
+    s->style = static_cast<DWORD>(create.style);
+    if (create.lpszName) replaceText(s->edit, create.lpszName);
+    return s;
+}
+
+LRESULT editMessage(EditState& s, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_DESTROY:
-            s.alive = false;
-            edits().detach(hwnd);
-            return 0;
         case WM_SIZE:
         case WM_ENABLE:
         case WM_SETFOCUS:
@@ -220,7 +212,7 @@ LRESULT editProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SETFONT:
             s.font = reinterpret_cast<HFONT>(wParam);
             keepCaretInView(s);
-            if (LOWORD(static_cast<uintptr_t>(lParam))) InvalidateRect(hwnd, nullptr, FALSE);
+            if (LOWORD(static_cast<uintptr_t>(lParam))) InvalidateRect(s.hwnd, nullptr, FALSE);
             return 0;
         case WM_GETFONT: return reinterpret_cast<LRESULT>(controlFont(s.font));
         case WM_ERASEBKGND: return 1;  // the paint fills the background
@@ -232,6 +224,10 @@ LRESULT editProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_LBUTTONUP: stylus(s, message, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
         default: return textMessage(s, message, wParam, lParam);
     }
+}
+
+LRESULT editProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return runControl(edits(), hwnd, message, wParam, lParam, createEdit, editMessage);
 }
 
 }  // namespace

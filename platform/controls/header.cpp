@@ -29,6 +29,7 @@ struct HeaderItem {
 
 struct HeaderState {
     HWND hwnd = nullptr;
+    bool alive = true;
     std::vector<HeaderItem> items;
     HFONT font = nullptr;
 };
@@ -123,18 +124,14 @@ void paint(HeaderState& s) {
     EndPaint(s.hwnd, &ps);
 }
 
-LRESULT headerProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_CREATE) {
-        auto s = std::make_shared<HeaderState>();
-        s->hwnd = hwnd;
-        headers().attach(hwnd, s);
-        return 0;
-    }
-    std::shared_ptr<HeaderState> held = headers().find(hwnd);
-    if (!held) return DefWindowProcW(hwnd, message, wParam, lParam);
-    HeaderState& s = *held;
+std::shared_ptr<HeaderState> createHeader(HWND hwnd, const CREATESTRUCTW&) {
+    auto s = std::make_shared<HeaderState>();
+    s->hwnd = hwnd;
+    return s;
+}
+
+LRESULT headerMessage(HeaderState& s, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_DESTROY: headers().detach(hwnd); return 0;
         case HDM_GETITEMCOUNT: return static_cast<LRESULT>(s.items.size());
         case HDM_INSERTITEMW: return insertItem(s, wParam, reinterpret_cast<const HDITEMW*>(lParam));
         case HDM_GETITEMW: return getItem(s, wParam, reinterpret_cast<HDITEMW*>(lParam));
@@ -147,13 +144,17 @@ LRESULT headerProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_SETFONT:
             s.font = reinterpret_cast<HFONT>(wParam);
-            if (LOWORD(static_cast<uintptr_t>(lParam))) InvalidateRect(hwnd, nullptr, FALSE);
+            if (LOWORD(static_cast<uintptr_t>(lParam))) InvalidateRect(s.hwnd, nullptr, FALSE);
             return 0;
         case WM_GETFONT: return reinterpret_cast<LRESULT>(controlFont(s.font));
         case WM_ERASEBKGND: return 1;  // the paint covers every pixel
         case WM_PAINT: paint(s); return 0;
-        default: return DefWindowProcW(hwnd, message, wParam, lParam);
+        default: return DefWindowProcW(s.hwnd, message, wParam, lParam);
     }
+}
+
+LRESULT headerProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return runControl(headers(), hwnd, message, wParam, lParam, createHeader, headerMessage);
 }
 
 }  // namespace

@@ -32,17 +32,13 @@ void refresh(ListState& s) {
     redrawList(s);
 }
 
-LRESULT createList(HWND hwnd) {
+std::shared_ptr<ListState> createList(HWND hwnd, const CREATESTRUCTW&) {
     auto s = std::make_shared<ListState>();
     s->hwnd = hwnd;
-    lists().attach(hwnd, s);
     s->header = CreateWindowExW(0, WC_HEADERW, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, hwnd, nullptr, nullptr, nullptr);
-    if (!s->header) {
-        lists().detach(hwnd);
-        return -1;
-    }
+    if (!s->header) return nullptr;
     relayoutList(*s);
-    return 0;
+    return s;
 }
 
 LRESULT insertColumn(ListState& s, WPARAM position, const LVCOLUMNW* column) {
@@ -246,16 +242,8 @@ LRESULT listMessage(ListState& s, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-LRESULT listViewProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_CREATE) return createList(hwnd);
-    std::shared_ptr<ListState> held = lists().find(hwnd);
-    if (!held) return DefWindowProcW(hwnd, message, wParam, lParam);
-    ListState& s = *held;
+LRESULT windowMessage(ListState& s, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_DESTROY:
-            s.alive = false;
-            lists().detach(hwnd);
-            return 0;
         case WM_SIZE: refresh(s); return 0;
         case WM_SETFONT:
             s.font = reinterpret_cast<HFONT>(wParam);
@@ -276,6 +264,10 @@ LRESULT listViewProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         case WM_DRAWITEM: return FALSE;
         default: return listMessage(s, message, wParam, lParam);
     }
+}
+
+LRESULT listViewProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return runControl(lists(), hwnd, message, wParam, lParam, createList, windowMessage);
 }
 
 }  // namespace

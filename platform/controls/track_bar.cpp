@@ -230,23 +230,16 @@ LRESULT trackMessage(TrackState& s, UINT message, WPARAM wParam, LPARAM lParam) 
     }
 }
 
-LRESULT trackBarProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_CREATE) {
-        auto s = std::make_shared<TrackState>();
-        s->hwnd = hwnd;
-        s->settings.style = static_cast<DWORD>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->style);
-        bars().attach(hwnd, s);
-        return 0;
-    }
-    std::shared_ptr<TrackState> held = bars().find(hwnd);
-    if (!held) return DefWindowProcW(hwnd, message, wParam, lParam);
-    TrackState& s = *held;
+std::shared_ptr<TrackState> createBar(HWND hwnd, const CREATESTRUCTW& create) {
+    auto s = std::make_shared<TrackState>();
+    s->hwnd = hwnd;
+    s->settings.style = static_cast<DWORD>(create.style);
+    return s;
+}
+
+LRESULT barMessage(TrackState& s, UINT message, WPARAM wParam, LPARAM lParam) {
     POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message) {
-        case WM_DESTROY:
-            s.alive = false;
-            bars().detach(hwnd);
-            return 0;
         case WM_SIZE: redraw(s); return 0;
         case WM_ERASEBKGND: return 1;  // the paint fills the background
         case WM_PAINT: paint(s); return 0;
@@ -259,6 +252,10 @@ LRESULT trackBarProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         default: return trackMessage(s, message, wParam, lParam);
     }
+}
+
+LRESULT trackBarProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return runControl(bars(), hwnd, message, wParam, lParam, createBar, barMessage);
 }
 
 }  // namespace

@@ -220,23 +220,16 @@ LRESULT treeMessage(TreeState& s, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-LRESULT treeViewProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_CREATE) {
-        auto s = std::make_shared<TreeState>();
-        s->hwnd = hwnd;
-        s->style = static_cast<DWORD>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->style);
-        trees().attach(hwnd, s);
-        relayoutTree(*s);
-        return 0;
-    }
-    std::shared_ptr<TreeState> held = trees().find(hwnd);
-    if (!held) return DefWindowProcW(hwnd, message, wParam, lParam);
-    TreeState& s = *held;
+std::shared_ptr<TreeState> createTree(HWND hwnd, const CREATESTRUCTW& create) {
+    auto s = std::make_shared<TreeState>();
+    s->hwnd = hwnd;
+    s->style = static_cast<DWORD>(create.style);
+    relayoutTree(*s);
+    return s;
+}
+
+LRESULT windowMessage(TreeState& s, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_DESTROY:
-            s.alive = false;
-            trees().detach(hwnd);
-            return 0;
         case WM_SIZE: refresh(s); return 0;
         case WM_SETFONT:
             s.font = reinterpret_cast<HFONT>(wParam);
@@ -247,7 +240,7 @@ LRESULT treeViewProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         case WM_GETFONT: return reinterpret_cast<LRESULT>(controlFont(s.font));
         case WM_SETFOCUS:
         case WM_KILLFOCUS: redrawTree(s); return 0;
-        case WM_ERASEBKGND: return eraseBackground(hwnd, reinterpret_cast<HDC>(wParam));
+        case WM_ERASEBKGND: return eraseBackground(s.hwnd, reinterpret_cast<HDC>(wParam));
         case WM_PAINT: return paint(s);
         case WM_LBUTTONDOWN:
         case WM_MOUSEMOVE:
@@ -255,6 +248,10 @@ LRESULT treeViewProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         case WM_KEYDOWN: treeKeyDown(s, wParam); return 0;
         default: return treeMessage(s, message, wParam, lParam);
     }
+}
+
+LRESULT treeViewProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return runControl(trees(), hwnd, message, wParam, lParam, createTree, windowMessage);
 }
 
 }  // namespace
