@@ -133,9 +133,14 @@ TEST_F(Screen, FilePageTreeAndMaskBox) {
         return CDRF_NEWFONT;
     };
     fillTree(tree);
+    // The mask box with its last five characters selected.
     SetFocus(box);
     SendMessageW(box, WM_KEYDOWN, VK_END, 0);
+    platform::setShiftKey(true);
+    for (int i = 0; i < 5; ++i) SendMessageW(box, WM_KEYDOWN, VK_LEFT, 0);
+    platform::setShiftKey(false);
     shot("tree_view_player");
+    EXPECT_GT(count(RECT{120, 50, 200, 64}, 0x800000), 40) << "the selection in the mask box";
     EXPECT_EQ(count(RECT{0, 99, 16, 210}, 0x808080), 0) << "no lines without the style";
     DestroyWindow(tree);
     ImageList_Destroy(icons);
