@@ -7,7 +7,10 @@
 
 #include <cstdint>
 
+#include "decoder/decoder_state.h"
+#include "decoder/granule_info.h"
 #include "engine/frame_header.h"
+#include "engine/out_buffer.h"
 #include "engine/shared_word.h"
 #include "platform/types.h"
 
@@ -53,6 +56,20 @@ struct PlayerState {
     uint32_t reservoirFill;
     Shared32 badFrameCount;
 
+    // Side information and bit reservoir (engine/side_info.h, engine/reservoir.h).
+    GranuleInfo granuleInfo[2][2];  // [granule][channel]
+    uint32_t scfsi[2][4];
+    uint32_t mainDataBegin;
+    uint32_t privateBits;
+    uint8_t* reservoir;  // reservoirSize bytes of data and a zeroed guard (reservoirAllocBytes)
+    uint32_t reservoirSize;
+    const uint8_t* mainDataPtr;  // the decoder's read cursor: byte, and bits of it consumed
+    uint32_t mainDataBit;
+    uint32_t frameSilent;  // the prepared frame reaches back beyond the reservoir: play silence
+
+    // The Layer III decoder's per-channel buffers and history.
+    DecoderState decoder;
+
     // Session.
     SharedS32 currentOutBuffer;
     Shared32 playingFrame;
@@ -78,6 +95,32 @@ struct PlayerState {
     Shared32 shutdownRequested;
     SharedS32 engineStatus;
     Shared32 ioThroughput;
+
+    // Audio output (with bufferSeconds and buffersDone above): the wave device, the ring of
+    // output buffers, the tail and their counters. The completion callback writes
+    // playingFrame, positionPinned, buffersDone, buffersDoneSinceStart, volumeRefresh and the
+    // returned record.
+    SharedWord<HWAVEOUT> waveOut;  // null while closed
+    uint8_t* outMemory;            // one block: outBufferCount buffers of outBufferBytes
+    uint32_t outCapacity;
+    OutBuffer outBuffers[MAX_OUT_BUFFERS + 2];  // the ring, then the tail and the spare record
+    Shared32 outBufferCount;
+    uint32_t outBufferBytes;
+    Shared32 outBufferBytesCopy;  // for the display
+    uint8_t* tailMemory;          // tailSize bytes of tail, then the spare buffer
+    uint32_t tailSize;
+    Shared32 prerollCount;
+    Shared32 prerollRemaining;
+    Shared32 volumeRefresh;
+    Shared32 buffersQueued;
+    Shared32 buffersDoneSinceStart;
+    uint32_t samplesPerBuffer;
+    struct {
+        uint32_t channels, rate, bits;
+    } deviceFormat;  // of the open device
+    uint32_t outputBits;  // 16
+    uint32_t outputBlockAlign;
+    Shared32 tailBufferFactor;  // the player thread sets it for each entry; writeTail reads it
 
     // Threads and events.
     HANDLE playerThread;

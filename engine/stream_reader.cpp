@@ -204,6 +204,7 @@ uint32_t restartStream() {
     player.bufferConsumed = 0;
     player.reservoirFill = 0;
     player.badFrameCount = 0;
+    resetDecoderHistory(player.decoder);
     player.lastStreamError = 0;
     player.referenceHeader = 0;
     player.bufferFileOffset = 0;

@@ -9,45 +9,23 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/tool_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
+using orvix::testing::ToolRun;
+using orvix::testing::slurp;
 
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class OrvixFrames : public ::testing::Test {
+class OrvixFrames : public orvix::testing::ToolTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("orvix-frames-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    ToolRun run(const std::string& arguments) {
-        fs::path out = dir / "stdout", err = dir / "stderr";
-        std::string command = std::string("'") + ORVIX_FRAMES_TOOL + "' " + arguments + " >'" + out.string() + "' 2>'" +
-                              err.string() + "'";
-        int status = std::system(command.c_str());
-        return {status, slurp(out), slurp(err)};
-    }
+    ToolRun run(const std::string& arguments) { return orvix::testing::runTool(ORVIX_FRAMES_TOOL, arguments, dir); }
 
     static std::string vector(const std::string& name) {
         return std::string("'") + ORVIX_SHARED_DIR + "/vectors/" + name + ".bit'";
     }
 
-    fs::path dir;
 };
 
 struct VectorCount {

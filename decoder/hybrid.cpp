@@ -1,0 +1,64 @@
+#include "decoder/hybrid.h"
+
+#include "decoder/decoder_state.h"
+#include "decoder/imdct.h"
+#include "decoder/status.h"
+#include "decoder/tables.h"
+
+void antialias(int32_t* spectrum, uint32_t n) {
+    for (uint32_t k = 1; k < n; ++k) {
+        int32_t* boundary = spectrum + 18 * k;
+        for (int i = 0; i < 8; ++i) {
+            int32_t cs = aliasFactors[2 * i], ca = aliasFactors[2 * i + 1];
+            int32_t lower = boundary[-1 - i], upper = boundary[i];
+            int64_t l = static_cast<int64_t>(cs) * lower - static_cast<int64_t>(ca) * upper;
+            int64_t u = static_cast<int64_t>(cs) * upper + static_cast<int64_t>(ca) * lower;
+            boundary[-1 - i] = static_cast<int32_t>(l >> 32) * 2;
+            boundary[i] = static_cast<int32_t>(u >> 32) * 2;
+        }
+    }
+}
+
+int hybridSynthesis(int32_t* spectrum, int32_t* subbandSamples, int32_t* overlap, uint32_t count,
+                    uint32_t* activeSubbands, uint32_t blockType, uint32_t mixedBlockFlag) {
+    if (count > kLinesPerGranule || *activeSubbands > kSubbands || blockType > 3 || mixedBlockFlag > 1)
+        return kBadFrame;
+    bool shortBlock = blockType == 2;
+    bool mixed = shortBlock && mixedBlockFlag == 1;
+    // Subbands that can hold signal; long blocks allow for the butterflies spreading a line up
+    // to eight lines into the next subband. x * 3641 >> 16 is x / 18 for these ranges.
+    uint32_t n = shortBlock ? ((count + 17) * 3641) >> 16 : ((count + 26) * 3641) >> 16;
+    if (mixed && n < 2) n = 2;
+    if (n > kSubbands) n = kSubbands;
+
+    if (!shortBlock) antialias(spectrum, n);
+    else if (mixed) antialias(spectrum, n < 2 ? n : 2);
+
+    uint32_t s = *activeSubbands > n ? *activeSubbands : n;
+    *activeSubbands = n;
+    int32_t y[36];
+    for (uint32_t sb = 0; sb < s; ++sb) {
+        int32_t* prev = overlap + sb * kTimeSlots;
+        int32_t* column = subbandSamples + sb;
+        if (sb < n) {
+            const int32_t* lines = spectrum + sb * kTimeSlots;
+            // A set mixed flag puts the two lowest subbands on the normal window, whatever
+            // the block type: that is how start and stop windows with it are coded too.
+            if (mixedBlockFlag == 1 && sb < 2) imdctLong(lines, y, 0);
+            else if (!shortBlock) imdctLong(lines, y, blockType);
+            else imdctShort(lines, y);
+        } else {
+            for (int i = 0; i < 36; ++i) y[i] = 0;
+        }
+        bool invert = sb & 1;  // frequency inversion of odd subbands at odd slots
+        for (uint32_t t = 0; t < kTimeSlots; ++t) {
+            int32_t v = y[t] + prev[t];
+            column[t * kSubbands] = invert && (t & 1) ? -v : v;
+            prev[t] = y[18 + t];
+        }
+    }
+    for (uint32_t t = 0; t < kTimeSlots; ++t) {
+        for (uint32_t sb = s; sb < kSubbands; ++sb) subbandSamples[t * kSubbands + sb] = 0;
+    }
+    return kDecodeOk;
+}

@@ -1,0 +1,155 @@
+// The hybrid filterbank against double-precision references, and which subbands it transforms.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "decoder/dct32_avx2.h"
+#include "decoder/hybrid.h"
+#include "decoder/imdct.h"
+#include "decoder/polyphase.h"
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+
+double longWindow(int type, int i) {
+    double normal = std::sin(kPi / 36 * (i + 0.5));
+    if (type == 0) return normal;
+    int k = type == 1 ? i : 35 - i;
+    if (k < 18) return std::sin(kPi / 36 * (k + 0.5));
+    if (k < 24) return 1;
+    if (k < 30) return std::sin(kPi / 12 * (k - 18 + 0.5));
+    return 0;
+}
+
+std::vector<int32_t> randomLines(std::mt19937& rng, int n, int32_t amplitude) {
+    std::uniform_int_distribution<int32_t> d(-amplitude, amplitude);
+    std::vector<int32_t> v(n);
+    for (auto& x : v) x = d(rng);
+    return v;
+}
+
+}  // namespace
+
+TEST(Transforms, LongImdctIsWithin14UnitsOfTheFormula) {
+    std::mt19937 rng(1);
+    int worst = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        auto x = randomLines(rng, 18, trial % 2 ? (1 << 26) : (1 << 23));
+        for (int type : {0, 1, 3}) {
+            int32_t y[36];
+            imdctLong(x.data(), y, static_cast<uint32_t>(type));
+            for (int i = 0; i < 36; ++i) {
+                double sum = 0;
+                for (int k = 0; k < 18; ++k) sum += x[k] * std::cos(kPi / 72 * (2 * i + 1 + 18) * (2 * k + 1));
+                double exact = 0.25 * longWindow(type, i) * sum;
+                worst = std::max(worst, static_cast<int>(std::lround(std::fabs(exact - y[i]))));
+            }
+        }
+    }
+    EXPECT_LE(worst, 14);
+}
+
+TEST(Transforms, ShortImdctIsWithin2UnitsOfTheFormula) {
+    std::mt19937 rng(2);
+    int worst = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        auto x = randomLines(rng, 18, 1 << 27);
+        int32_t y[36];
+        imdctShort(x.data(), y);
+        for (int i = 0; i < 36; ++i) {
+            double exact = 0;
+            for (int w = 0; w < 3; ++w) {
+                int j = i - 6 - 6 * w;
+                if (j < 0 || j >= 12) continue;
+                double sum = 0;
+                for (int k = 0; k < 6; ++k) sum += x[6 * w + k] * std::cos(kPi / 24 * (2 * j + 1 + 6) * (2 * k + 1));
+                exact += 0.25 * std::sin(kPi / 12 * (j + 0.5)) * sum;
+            }
+            worst = std::max(worst, static_cast<int>(std::lround(std::fabs(exact - y[i]))));
+        }
+    }
+    EXPECT_LE(worst, 2);
+}
+
+TEST(Transforms, MatrixingDctIsWithin16UnitsOfTheFormula) {
+    std::mt19937 rng(3);
+    int worst = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        auto s = randomLines(rng, 32, trial % 2 ? (1 << 24) : (1 << 21));
+        std::vector<int32_t> scratch = s;
+        int32_t history[1024] = {};
+        dct32(scratch.data(), history, 5);
+        const int32_t* v = history + 5 * 64;
+        for (int i = 0; i < 49; ++i) {
+            if (i > 16 && i < 32) continue;
+            double exact = 0;
+            for (int k = 0; k < 32; ++k) exact += std::cos((16 + i) * (2 * k + 1) * kPi / 64) * s[k];
+            worst = std::max(worst, static_cast<int>(std::lround(std::fabs(exact - v[i]))));
+        }
+    }
+    EXPECT_LE(worst, 16);
+}
+
+#if defined(__x86_64__)
+TEST(Transforms, VectorMatrixingIsIdenticalToThePortableOne) {
+    if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 on this processor";
+    std::mt19937 rng(4);
+    for (int trial = 0; trial < 2000; ++trial) {
+        // Ordinary levels and extreme ones, where the arithmetic wraps the same way in both.
+        auto s = randomLines(rng, 32, trial % 3 == 0 ? 0x7FFFFFFF : (1 << 25));
+        std::vector<int32_t> a = s, b = s;
+        int32_t portable[1024] = {}, vector[1024] = {};
+        dct32(a.data(), portable, 3);
+        dct32Avx2(b.data(), vector, 3);
+        for (int i = 0; i < 49; ++i) ASSERT_EQ(vector[3 * 64 + i], portable[3 * 64 + i]) << "trial " << trial << " V" << i;
+    }
+}
+#endif
+
+TEST(Transforms, OnlyReachableSubbandsAreTransformedAndOldOverlapIsFlushed) {
+    struct Case {
+        uint32_t blockType, mixed, count, active;
+    } cases[] = {{0, 0, 0, 1}, {0, 0, 100, 7}, {2, 0, 100, 6}, {2, 1, 20, 2}, {0, 0, 576, 32}, {3, 0, 9, 1}};
+    for (const auto& c : cases) {
+        std::vector<int32_t> spectrum(576, 0), out(576, 77), overlap(576, 0);
+        uint32_t active = 0;
+        ASSERT_EQ(hybridSynthesis(spectrum.data(), out.data(), overlap.data(), c.count, &active, c.blockType, c.mixed), 0);
+        EXPECT_EQ(active, c.active) << c.count;
+    }
+    // A subband that falls silent still delivers its overlap once, and is then cleared.
+    std::vector<int32_t> spectrum(576, 0), out(576, 0), overlap(576, 0);
+    uint32_t active = 0;
+    spectrum[18 * 5 + 3] = 1 << 26;
+    ASSERT_EQ(hybridSynthesis(spectrum.data(), out.data(), overlap.data(), 18 * 5 + 4, &active, 0, 0), 0);
+    EXPECT_EQ(active, 6u);
+    int32_t pending = overlap[5 * 18 + 2];
+    ASSERT_NE(pending, 0);
+    std::fill(spectrum.begin(), spectrum.end(), 0);
+    ASSERT_EQ(hybridSynthesis(spectrum.data(), out.data(), overlap.data(), 0, &active, 0, 0), 0);
+    EXPECT_EQ(active, 1u);
+    EXPECT_EQ(out[2 * 32 + 5], pending);  // slot 2 is even: no inversion
+    for (int i = 0; i < 576; ++i) ASSERT_EQ(overlap[i], 0) << i;
+}
+
+TEST(Transforms, OddSubbandsChangeSignAtOddSlots) {
+    std::vector<int32_t> spectrum(576, 0), out(576, 0), overlap(576, 0);
+    for (int sb = 0; sb < 2; ++sb) spectrum[18 * sb + 4] = 1 << 26;
+    uint32_t active = 0;
+    ASSERT_EQ(hybridSynthesis(spectrum.data(), out.data(), overlap.data(), 36, &active, 2, 0), 0);
+    // Short blocks: both subbands see the same window-group input.
+    for (int t = 0; t < 18; ++t) {
+        EXPECT_EQ(out[t * 32 + 1], t % 2 ? -out[t * 32 + 0] : out[t * 32 + 0]) << t;
+    }
+}
+
+TEST(Transforms, OutOfRangeArgumentsAreRejected) {
+    std::vector<int32_t> spectrum(576, 0), out(576, 5), overlap(576, 0);
+    uint32_t active = 0, tooMany = 33;
+    EXPECT_EQ(hybridSynthesis(spectrum.data(), out.data(), overlap.data(), 577, &active, 0, 0), -2);
+    EXPECT_EQ(hybridSynthesis(spectrum.data(), out.data(), overlap.data(), 0, &tooMany, 0, 0), -2);
+    EXPECT_EQ(hybridSynthesis(spectrum.data(), out.data(), overlap.data(), 0, &active, 4, 0), -2);
+    EXPECT_EQ(hybridSynthesis(spectrum.data(), out.data(), overlap.data(), 0, &active, 2, 2), -2);
+    EXPECT_EQ(out[0], 5);
+}
