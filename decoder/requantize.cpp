@@ -41,18 +41,20 @@ int requantizeRun(const int32_t* source, int32_t* dest, uint32_t count, int32_t 
     uint32_t f = static_cast<uint32_t>(exponent) & 3;
     int32_t fraction = quarterPower[f];
     const uint32_t* small = smallPower[f];
-    // The three most frequent magnitudes are worked out once per run.
+    // Magnitudes up to 15, by far the most frequent, come from a table made once per run:
+    // 1..3 shifted by e + 2 (at most 31), 4..15 by e - 1.
     int32_t smallShift = e + 2 < 31 ? e + 2 : 31;
-    int32_t tiny[4] = {0, shiftSaturating(small[1], smallShift), shiftSaturating(small[2], smallShift),
-                       shiftSaturating(small[3], smallShift)};
+    int32_t table[16];
+    table[0] = 0;
+    for (uint32_t a = 1; a < 4; ++a) table[a] = shiftSaturating(small[a], smallShift);
+    for (uint32_t a = 4; a < 16; ++a) table[a] = shiftSaturating(small[a], e - 1);
     for (uint32_t i = 0; i < count; ++i) {
         int32_t x = source[i];
-        uint32_t a = static_cast<uint32_t>(x < 0 ? -x : x);
+        int32_t sign = x >> 31;
+        uint32_t a = static_cast<uint32_t>((x ^ sign) - sign);
         int32_t v;
-        if (a <= 3) {
-            v = tiny[a];
-        } else if (a <= 15) {
-            v = shiftSaturating(small[a], e - 1);
+        if (a < 16) {
+            v = table[a];
         } else if (a <= 128) {
             int32_t m = hi(fraction, static_cast<int32_t>(mediumPower[a - 16]));
             v = shiftSaturating(static_cast<uint32_t>(m), a < 64 ? e - 4 : e - 6);
@@ -63,7 +65,7 @@ int requantizeRun(const int32_t* source, int32_t* dest, uint32_t count, int32_t 
         } else {
             return kBadFrame;
         }
-        dest[i] = x < 0 ? -v : v;
+        dest[i] = (v ^ sign) - sign;
     }
     return kDecodeOk;
 }
