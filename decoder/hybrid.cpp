@@ -2,8 +2,24 @@
 
 #include "decoder/decoder_state.h"
 #include "decoder/imdct.h"
+#include "decoder/imdct_avx2.h"
 #include "decoder/status.h"
 #include "decoder/tables.h"
+
+namespace {
+
+using LongTransform = void (*)(const int32_t* in, int32_t* out, uint32_t windowType);
+
+LongTransform chooseLongTransform() {
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2")) return imdctLongAvx2;
+#endif
+    return imdctLong;
+}
+
+const LongTransform longTransform = chooseLongTransform();
+
+}  // namespace
 
 void antialias(int32_t* spectrum, uint32_t n) {
     for (uint32_t k = 1; k < n; ++k) {
@@ -44,8 +60,8 @@ int hybridSynthesis(int32_t* spectrum, int32_t* subbandSamples, int32_t* overlap
             const int32_t* lines = spectrum + sb * kTimeSlots;
             // A set mixed flag puts the two lowest subbands on the normal window, whatever
             // the block type: that is how start and stop windows with it are coded too.
-            if (mixedBlockFlag == 1 && sb < 2) imdctLong(lines, y, 0);
-            else if (!shortBlock) imdctLong(lines, y, blockType);
+            if (mixedBlockFlag == 1 && sb < 2) longTransform(lines, y, 0);
+            else if (!shortBlock) longTransform(lines, y, blockType);
             else imdctShort(lines, y);
         } else {
             for (int i = 0; i < 36; ++i) y[i] = 0;

@@ -7,6 +7,7 @@
 #include "decoder/dct32_avx2.h"
 #include "decoder/hybrid.h"
 #include "decoder/imdct.h"
+#include "decoder/imdct_avx2.h"
 #include "decoder/polyphase.h"
 
 namespace {
@@ -93,6 +94,20 @@ TEST(Transforms, MatrixingDctIsWithin16UnitsOfTheFormula) {
 }
 
 #if defined(__x86_64__)
+TEST(Transforms, VectorLongImdctIsIdenticalToThePortableOne) {
+    if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 on this processor";
+    std::mt19937 rng(5);
+    for (int trial = 0; trial < 2000; ++trial) {
+        auto x = randomLines(rng, 18, trial % 3 == 0 ? 0x7FFFFFFF : (1 << 26));
+        for (uint32_t type : {0u, 1u, 3u}) {
+            int32_t portable[36], vector[36];
+            imdctLong(x.data(), portable, type);
+            imdctLongAvx2(x.data(), vector, type);
+            for (int i = 0; i < 36; ++i) ASSERT_EQ(vector[i], portable[i]) << "trial " << trial << " type " << type << " y" << i;
+        }
+    }
+}
+
 TEST(Transforms, VectorMatrixingIsIdenticalToThePortableOne) {
     if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 on this processor";
     std::mt19937 rng(4);
