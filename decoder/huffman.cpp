@@ -37,9 +37,20 @@ struct PairBits {
 // Follows the node area from a first-level entry to its leaf, a bit per step.
 template <class Entry>
 inline Entry leafOf(const Entry* nodes, uint32_t first, PairBits& b) {
-    const Entry* node = nodes + (first >> 1);
-    while (!(*node & 1)) node = b.take(1) ? nodes + (*node >> 1) : node + 1;
-    return *node;
+    uint32_t index = first >> 1;
+    uint32_t e = nodes[index];
+    uint64_t rest = b.word << b.used;
+    uint32_t steps = 0;
+    while (!(e & 1)) {
+        // Without a branch on the bit: the 1-child's index, or the entry that follows.
+        uint32_t one = static_cast<uint32_t>(rest >> 63);
+        rest <<= 1;
+        ++steps;
+        index = one ? e >> 1 : index + 1;
+        e = nodes[index];
+    }
+    b.used += steps;
+    return static_cast<Entry>(e);
 }
 
 int32_t* decodeNarrow(BitReader& in, const uint8_t* table, int32_t* out, uint32_t pairs) {
