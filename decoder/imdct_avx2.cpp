@@ -22,24 +22,27 @@ ORVIX_AVX2 __m256i lanes(int j) { return _mm256_load_si256(reinterpret_cast<cons
 
 ORVIX_AVX2 __m256i times(int32_t w, __m256i c) { return _mm256_mul_epi32(_mm256_set1_epi32(w), c); }
 
-// F_n = sum_j w_j cos(pi (2n + 1) j / 18): the even and odd halves for n = 0..3 in four lanes.
-ORVIX_AVX2 void cosine9(const int32_t* w, int32_t* f) {
+// F_n = sum_j w_j cos(pi (2n + 1) j / 18), n = 0..8: F_0..F_7 in the lanes of the result, F_8
+// in *last. The even and odd halves of the sum give F_n and F_(8-n) for n = 0..3 together.
+ORVIX_AVX2 __m256i cosine9(const int32_t* w, int32_t* last) {
     __m256i even = _mm256_add_epi64(_mm256_mul_epi32(_mm256_set1_epi32(w[0]), _mm256_set1_epi64x(1 << 30)),
                                     _mm256_add_epi64(times(w[2], lanes(2)), times(w[4], lanes(4))));
     even = _mm256_add_epi64(even, _mm256_add_epi64(times(w[6], lanes(6)), times(w[8], lanes(8))));
     __m256i odd = _mm256_add_epi64(_mm256_add_epi64(times(w[1], lanes(1)), times(w[3], lanes(3))),
                                    _mm256_add_epi64(times(w[5], lanes(5)), times(w[7], lanes(7))));
     const __m256i round = _mm256_set1_epi64x(1 << 29);
+    // Rounded sums: the low words of the 64-bit lanes hold F_0..F_3 and F_8..F_5.
     __m256i up = _mm256_srli_epi64(_mm256_add_epi64(_mm256_add_epi64(even, odd), round), 30);
     __m256i down = _mm256_srli_epi64(_mm256_add_epi64(_mm256_sub_epi64(even, odd), round), 30);
-    alignas(32) int64_t a[4], b[4];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(a), up);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(b), down);
-    for (int n = 0; n < 4; ++n) {
-        f[n] = static_cast<int32_t>(a[n]);
-        f[8 - n] = static_cast<int32_t>(b[n]);
-    }
-    f[4] = w[0] - w[2] + w[4] - w[6] + w[8];
+    *last = _mm256_cvtsi256_si32(down);
+    __m256i low = _mm256_permutevar8x32_epi32(up, _mm256_setr_epi32(0, 2, 4, 6, 0, 0, 0, 0));
+    __m256i high = _mm256_permutevar8x32_epi32(down, _mm256_setr_epi32(0, 0, 0, 0, 0, 6, 4, 2));
+    __m256i middle = _mm256_set1_epi32(w[0] - w[2] + w[4] - w[6] + w[8]);  // F_4
+    return _mm256_blend_epi32(_mm256_blend_epi32(low, high, 0xE0), middle, 0x10);
+}
+
+ORVIX_AVX2 int32_t windowed(int32_t v, int32_t w) {
+    return static_cast<int32_t>((static_cast<int64_t>(v) * w + (1 << 28)) >> 29);
 }
 
 }  // namespace
@@ -53,26 +56,26 @@ __attribute__((target("avx2"))) void imdctLongAvx2(const int32_t* in, int32_t* o
         even[j] = u[2 * j];
         odd[j] = j == 0 ? u[1] : u[2 * j + 1] + u[2 * j - 1];
     }
-    int32_t e[9], s[9];
-    cosine9(even, e);
-    cosine9(odd, s);
-    // Odd part scaled by 1 / (2 cos(pi (2n + 1) / 36)): eight lanes, then the ninth.
-    alignas(32) int32_t o[9];
-    store8(o, mulRound<28>(load8(s), load8(imdctOddScale)));
-    o[8] = static_cast<int32_t>((static_cast<int64_t>(s[8]) * imdctOddScale[8] + (1 << 27)) >> 28);
-    // The folded DCT-IV values in output order (the window holds the signs), then windowed.
-    alignas(32) int32_t folded[40];
-    for (int n = 0; n < 9; ++n) {
-        int32_t up = e[n] + o[n], down = e[n] - o[n];  // t[n] and t[17 - n]
-        folded[n + 27] = up;  // outputs 27..35 take t[0..8]
-        folded[26 - n] = up;  // outputs 18..26 take t[8..0]
-        folded[9 + n] = down;  // outputs 9..17 take t[17..9]
-        folded[8 - n] = down;  // outputs 0..8 take t[9..17]
-    }
-    folded[36] = folded[37] = folded[38] = folded[39] = 0;
+    int32_t e8, s8;
+    __m256i e = cosine9(even, &e8);
+    __m256i s = cosine9(odd, &s8);
+    // Odd part scaled by 1 / (2 cos(pi (2n + 1) / 36)); t_n = e_n + o_n, t_(17-n) = e_n - o_n.
+    __m256i o = mulRound<28>(s, load8(imdctOddScale));
+    int32_t o8 = static_cast<int32_t>((static_cast<int64_t>(s8) * imdctOddScale[8] + (1 << 27)) >> 28);
+    __m256i low = _mm256_add_epi32(e, o);  // t0..t7
+    __m256i high = _mm256_sub_epi32(e, o);  // t17..t10
+    int32_t t8 = e8 + o8, t9 = e8 - o8, t17 = _mm256_cvtsi256_si32(high);
+    // Output i takes t(i + 9), t(26 - i) or t(i - 27); the window holds the sign.
     const int32_t* win = imdctWindow[windowType == 3 ? 2 : windowType];
-    for (int i = 0; i < 32; i += 8) store8(out + i, mulRound<29>(load8(folded + i), load8(win + i)));
-    for (int i = 32; i < 36; ++i)
-        out[i] = static_cast<int32_t>((static_cast<int64_t>(folded[i]) * win[i] + (1 << 28)) >> 29);
+    __m256i first = _mm256_permutevar8x32_epi32(reversed(high), _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6));
+    first = _mm256_blend_epi32(first, _mm256_set1_epi32(t9), 0x01);  // t9..t16
+    store8(out, mulRound<29>(first, load8(win)));
+    out[8] = windowed(t17, win[8]);
+    store8(out + 9, mulRound<29>(high, load8(win + 9)));  // t17..t10
+    out[17] = windowed(t9, win[17]);
+    out[18] = windowed(t8, win[18]);
+    store8(out + 19, mulRound<29>(reversed(low), load8(win + 19)));  // t7..t0
+    store8(out + 27, mulRound<29>(low, load8(win + 27)));  // t0..t7
+    out[35] = windowed(t8, win[35]);
 }
 #endif
