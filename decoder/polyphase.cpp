@@ -76,7 +76,8 @@ void windowSlotPortable(const int32_t* history, uint32_t slot, int16_t* out, uin
 __attribute__((target("avx2"))) void windowSlotAvx2(const int32_t* history, uint32_t slot, int16_t* out, uint32_t nch) {
     __m256i even[4], odd[4];
     for (int i = 0; i < 4; ++i) even[i] = odd[i] = _mm256_setzero_si256();
-    for (uint32_t t = 0; t < kHistorySlots; ++t) {
+    // Oldest slot first: the newest was stored just now, and its loads wait least at the end.
+    for (uint32_t t = kHistorySlots; t-- > 0;) {
         const int32_t* v = history + ((slot + t) & 15) * kHistoryWordsPerSlot + (t & 1) * 32;
         for (int g = 0; g < 2; ++g) {
             for (int h = 0; h < 2; ++h) {
