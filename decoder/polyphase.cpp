@@ -55,6 +55,8 @@ inline void storeSlot(const int64_t* low, const int64_t* high, int16_t* out, uin
     for (int r = 0; r < 16; ++r) out[(31 - r) * nch] = clip(high[r]);
 }
 
+}  // namespace
+
 // The windowing of the 16 history slots: two groups of 16 outputs, each tap a row of 16
 // products summed exactly in 64 bits.
 void windowSlotPortable(const int32_t* history, uint32_t slot, int16_t* out, uint32_t nch) {
@@ -68,6 +70,8 @@ void windowSlotPortable(const int32_t* history, uint32_t slot, int16_t* out, uin
     }
     storeSlot(low, high, out, nch);
 }
+
+namespace {
 
 #if defined(__x86_64__)
 // The same sums, four 32 x 32 -> 64-bit products per instruction. vpmuldq takes the even
