@@ -3,6 +3,7 @@
 #include "decoder/decoder_state.h"
 #include "decoder/imdct.h"
 #include "decoder/imdct_avx2.h"
+#include "decoder/kernel_choice.h"
 #include "decoder/status.h"
 #include "decoder/tables.h"
 
@@ -10,14 +11,7 @@ namespace {
 
 using LongTransform = void (*)(const int32_t* in, int32_t* out, uint32_t windowType);
 
-LongTransform chooseLongTransform() {
-#if defined(__x86_64__)
-    if (__builtin_cpu_supports("avx2")) return imdctLongAvx2;
-#endif
-    return imdctLong;
-}
-
-const LongTransform longTransform = chooseLongTransform();
+const LongTransform longTransform = ORVIX_AVX2_OR(imdctLongAvx2, imdctLong);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #if defined(__x86_64__)
 #include "decoder/avx2_ops.h"
+#include "decoder/imdct.h"
 #include "decoder/tables.h"
 
 namespace {
@@ -48,14 +49,8 @@ ORVIX_AVX2 int32_t windowed(int32_t v, int32_t w) {
 }  // namespace
 
 __attribute__((target("avx2"))) void imdctLongAvx2(const int32_t* in, int32_t* out, uint32_t windowType) {
-    int32_t u[18];
-    u[0] = in[0];
-    for (int k = 1; k < 18; ++k) u[k] = in[k] + in[k - 1];
     int32_t even[9], odd[9];
-    for (int j = 0; j < 9; ++j) {
-        even[j] = u[2 * j];
-        odd[j] = j == 0 ? u[1] : u[2 * j + 1] + u[2 * j - 1];
-    }
+    imdctInputSums(in, even, odd);
     int32_t e8, s8;
     __m256i e = cosine9(even, &e8);
     __m256i s = cosine9(odd, &s8);

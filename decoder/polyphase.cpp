@@ -6,6 +6,7 @@
 
 #include "decoder/dct32_avx2.h"
 #include "decoder/decoder_state.h"
+#include "decoder/kernel_choice.h"
 #include "decoder/status.h"
 #include "decoder/tables.h"
 
@@ -141,23 +142,9 @@ void pairAvx2(int32_t* const* samples, int32_t* const* history, uint32_t slot, i
 }
 #endif
 
-PairSynthesis choosePairSynthesis() {
-#if defined(__x86_64__)
-    if (__builtin_cpu_supports("avx2")) return pairAvx2;
-#endif
-    return pairPortable;
-}
+const PairSynthesis synthesizePair = ORVIX_AVX2_OR(pairAvx2, pairPortable);
 
-const PairSynthesis synthesizePair = choosePairSynthesis();
-
-SlotSynthesis chooseSlotSynthesis() {
-#if defined(__x86_64__)
-    if (__builtin_cpu_supports("avx2")) return slotAvx2;
-#endif
-    return slotPortable;
-}
-
-const SlotSynthesis synthesizeSlot = chooseSlotSynthesis();
+const SlotSynthesis synthesizeSlot = ORVIX_AVX2_OR(slotAvx2, slotPortable);
 
 }  // namespace
 

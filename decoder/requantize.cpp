@@ -1,5 +1,7 @@
 #include "decoder/requantize.h"
 
+#include "decoder/kernel_choice.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -126,14 +128,7 @@ __attribute__((target("avx2"))) int requantizeAvx2(const int32_t* source, int32_
 
 using Requantizer = int (*)(const int32_t*, int32_t*, uint32_t, int32_t);
 
-Requantizer chooseRequantizer() {
-#if defined(__x86_64__)
-    if (__builtin_cpu_supports("avx2")) return requantizeAvx2;
-#endif
-    return requantizeRunPortable;
-}
-
-const Requantizer requantizer = chooseRequantizer();
+const Requantizer requantizer = ORVIX_AVX2_OR(requantizeAvx2, requantizeRunPortable);
 
 }  // namespace
 
