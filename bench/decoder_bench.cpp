@@ -97,5 +97,3 @@ BENCHMARK(BM_HybridFilterbank);
 BENCHMARK(BM_Polyphase);
 BENCHMARK(BM_WholeFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeFileLsfIntensity)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();

@@ -10,6 +10,7 @@
 #include "decoder/decoder_state.h"
 #include "decoder/granule_info.h"
 #include "engine/frame_header.h"
+#include "engine/out_buffer.h"
 #include "engine/shared_word.h"
 #include "platform/types.h"
 
@@ -94,6 +95,32 @@ struct PlayerState {
     Shared32 shutdownRequested;
     SharedS32 engineStatus;
     Shared32 ioThroughput;
+
+    // Audio output (with bufferSeconds and buffersDone above): the wave device, the ring of
+    // output buffers, the tail and their counters. The completion callback writes
+    // playingFrame, positionPinned, buffersDone, buffersDoneSinceStart, volumeRefresh and the
+    // returned record.
+    SharedWord<HWAVEOUT> waveOut;  // null while closed
+    uint8_t* outMemory;            // one block: outBufferCount buffers of outBufferBytes
+    uint32_t outCapacity;
+    OutBuffer outBuffers[MAX_OUT_BUFFERS + 2];  // the ring, then the tail and the spare record
+    Shared32 outBufferCount;
+    uint32_t outBufferBytes;
+    Shared32 outBufferBytesCopy;  // for the display
+    uint8_t* tailMemory;          // tailSize bytes of tail, then the spare buffer
+    uint32_t tailSize;
+    Shared32 prerollCount;
+    Shared32 prerollRemaining;
+    Shared32 volumeRefresh;
+    Shared32 buffersQueued;
+    Shared32 buffersDoneSinceStart;
+    uint32_t samplesPerBuffer;
+    struct {
+        uint32_t channels, rate, bits;
+    } deviceFormat;  // of the open device
+    uint32_t outputBits;  // 16
+    uint32_t outputBlockAlign;
+    Shared32 tailBufferFactor;  // the player thread sets it for each entry; writeTail reads it
 
     // Threads and events.
     HANDLE playerThread;

@@ -7,7 +7,8 @@
 
 // Each band is a small sequence lock: the writer makes the sequence odd, changes the fields
 // and makes it even again; a reader that saw the same even value before and after its reads
-// holds a complete setting.
+// holds a complete setting. The fields are stored with release and loaded with acquire: a
+// reader that sees any new field also sees the odd sequence that came before it.
 
 void eqSetBand(int band, const EqBandSetting& setting) {
     EqBand& b = equalizer.eqBands[band];
@@ -23,11 +24,10 @@ void eqSetBand(int band, const EqBandSetting& setting) {
             sequence = b.sequence.load(std::memory_order_relaxed);
         }
     }
-    std::atomic_thread_fence(std::memory_order_release);
-    b.gain.store(setting.gain, std::memory_order_relaxed);
-    b.centre.store(setting.centre, std::memory_order_relaxed);
-    b.q10.store(setting.q10, std::memory_order_relaxed);
-    b.qPosition.store(setting.qPosition, std::memory_order_relaxed);
+    b.gain.store(setting.gain, std::memory_order_release);
+    b.centre.store(setting.centre, std::memory_order_release);
+    b.q10.store(setting.q10, std::memory_order_release);
+    b.qPosition.store(setting.qPosition, std::memory_order_release);
     b.sequence.store(sequence + 2, std::memory_order_release);
     b.redesign.store(1, std::memory_order_release);
 }
@@ -36,11 +36,10 @@ bool eqTryReadBand(int band, EqBandSetting* setting) {
     const EqBand& b = equalizer.eqBands[band];
     uint32_t before = b.sequence.load(std::memory_order_acquire);
     if (before & 1) return false;
-    setting->gain = b.gain.load(std::memory_order_relaxed);
-    setting->centre = b.centre.load(std::memory_order_relaxed);
-    setting->q10 = b.q10.load(std::memory_order_relaxed);
-    setting->qPosition = b.qPosition.load(std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_acquire);
+    setting->gain = b.gain.load(std::memory_order_acquire);
+    setting->centre = b.centre.load(std::memory_order_acquire);
+    setting->q10 = b.q10.load(std::memory_order_acquire);
+    setting->qPosition = b.qPosition.load(std::memory_order_acquire);
     return b.sequence.load(std::memory_order_relaxed) == before;
 }
 

@@ -96,6 +96,21 @@ bool readOnlyOnHost(const std::string& hostPath) {
     return stat(hostPath.c_str(), &st) == 0 && platform::hostReadOnly(hostPath, st.st_mode);
 }
 
+// The checks before a transfer: an open file handle with the access asked for, a buffer when
+// bytes are to move, and no injected fault at this point. Null with the error set otherwise.
+std::shared_ptr<OpenFile> transferTarget(HANDLE handle, DWORD access, bool hasBuffer, platform::fault::Point point) {
+    auto file = openHandle(handle);
+    if (!file) return nullptr;
+    DWORD error = !hasBuffer ? ERROR_INVALID_PARAMETER : !(file->access & access) ? ERROR_ACCESS_DENIED : 0;
+    if (!error) error = platform::fault::check(point);
+    if (error) {
+        fail(error);
+        return nullptr;
+    }
+    return file;
+}
+
+
 }  // namespace
 
 HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD shareMode, void*, DWORD creation, DWORD, HANDLE) {
@@ -159,11 +174,8 @@ HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD shareMode, void*, DWORD cre
 
 BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD count, DWORD* bytesRead, void*) {
     if (bytesRead) *bytesRead = 0;
-    auto file = openHandle(handle);
+    auto file = transferTarget(handle, GENERIC_READ, buffer || count == 0, platform::fault::Point::read);
     if (!file) return FALSE;
-    if (count > 0 && !buffer) return fail(ERROR_INVALID_PARAMETER);
-    if (!(file->access & GENERIC_READ)) return fail(ERROR_ACCESS_DENIED);
-    if (DWORD injected = platform::fault::check(platform::fault::Point::read)) return fail(injected);
     DWORD done = 0;
     while (done < count) {
         ssize_t n = read(file->fd, static_cast<char*>(buffer) + done, count - done);
@@ -181,11 +193,8 @@ BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD count, DWORD* bytesRead, void*
 
 BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD count, DWORD* bytesWritten, void*) {
     if (bytesWritten) *bytesWritten = 0;
-    auto file = openHandle(handle);
+    auto file = transferTarget(handle, GENERIC_WRITE, buffer || count == 0, platform::fault::Point::write);
     if (!file) return FALSE;
-    if (count > 0 && !buffer) return fail(ERROR_INVALID_PARAMETER);
-    if (!(file->access & GENERIC_WRITE)) return fail(ERROR_ACCESS_DENIED);
-    if (DWORD injected = platform::fault::check(platform::fault::Point::write)) return fail(injected);
     DWORD done = 0;
     while (done < count) {
         ssize_t n = write(file->fd, static_cast<const char*>(buffer) + done, count - done);

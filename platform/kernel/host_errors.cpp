@@ -36,6 +36,7 @@ constexpr ErrnoMapping errnoTable[] = {
     {ENXIO, ERROR_NOT_READY},
     {ENODEV, ERROR_NOT_READY},
     {EIO, ERROR_GEN_FAILURE},
+    {ENOEXEC, ERROR_BAD_EXE_FORMAT},
 };
 
 }  // namespace

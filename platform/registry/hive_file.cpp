@@ -11,24 +11,13 @@
 #include <filesystem>
 
 #include "platform/kernel/errors.h"
+#include "platform/kernel/host_errors.h"
 
 namespace platform::registry {
 
 namespace {
 
 std::atomic<void (*)(const char*)> reporterHook{nullptr};
-
-DWORD errorFromErrno(int error) {
-    switch (error) {
-    case ENOENT: return ERROR_PATH_NOT_FOUND;
-    case ENOSPC:
-    case EDQUOT: return ERROR_DISK_FULL;
-    case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
-    case EMFILE:
-    case ENFILE: return ERROR_TOO_MANY_OPEN_FILES;
-    default: return ERROR_ACCESS_DENIED;
-    }
-}
 
 FileStamp stampFrom(const struct stat& st) {
     FileStamp s;
@@ -45,7 +34,7 @@ DWORD readWhole(const std::string& path, std::string* bytes, FileStamp* stamp) {
     bytes->clear();
     *stamp = FileStamp{};
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? ERROR_SUCCESS : errorFromErrno(errno);
+    if (fd < 0) return errno == ENOENT ? ERROR_SUCCESS : platform::errorFromErrno(errno);
     struct stat st {};
     if (::fstat(fd, &st) == 0) *stamp = stampFrom(st);
     char chunk[8192];
@@ -54,7 +43,7 @@ DWORD readWhole(const std::string& path, std::string* bytes, FileStamp* stamp) {
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            DWORD error = errorFromErrno(errno);
+            DWORD error = platform::errorFromErrno(errno);
             ::close(fd);
             return error;
         }
@@ -84,7 +73,7 @@ DWORD writeAtomically(const std::string& path, const std::string& bytes, mode_t 
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ignored);
     std::string temp = path + ".XXXXXX";
     int fd = ::mkstemp(temp.data());
-    if (fd < 0) return errorFromErrno(errno);
+    if (fd < 0) return platform::errorFromErrno(errno);
     bool ok = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     int error = errno;
     ok = ::close(fd) == 0 && ok;
@@ -94,7 +83,7 @@ DWORD writeAtomically(const std::string& path, const std::string& bytes, mode_t 
     }
     if (!ok) {
         ::unlink(temp.c_str());
-        return errorFromErrno(error);
+        return platform::errorFromErrno(error);
     }
     std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -115,12 +104,12 @@ public:
         if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ignored);
         fd_ = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd_ < 0) {
-            error_ = errorFromErrno(errno);
+            error_ = platform::errorFromErrno(errno);
             return;
         }
         while (::flock(fd_, LOCK_EX) != 0) {
             if (errno != EINTR) {
-                error_ = errorFromErrno(errno);
+                error_ = platform::errorFromErrno(errno);
                 break;
             }
         }
@@ -177,6 +166,7 @@ LoadedHive loadHiveFile(const std::string& path, std::u16string_view rootName) {
         std::string bytes;
         if (readWhole(path, &bytes, &loaded.stamp) != ERROR_SUCCESS) {
             report(path + " cannot be read: read as empty");
+            loaded.stamp = stampOf(path);  // reported once, not at every open
             return loaded;
         }
         ParsedHive parsed = parseHive(bytes, rootName);

@@ -119,6 +119,15 @@ std::u16string joinPath(std::u16string path, LPCWSTR subKey) {
     return path;
 }
 
+// The root and full path of `subKey` below an open key, with the root's hive brought up to
+// date; false for a handle that is not open.
+bool resolveSubKey(HKEY key, LPCWSTR subKey, Root** root, std::u16string* path) {
+    if (!resolve(key, root, path)) return false;
+    *path = joinPath(std::move(*path), subKey);
+    refresh(**root);
+    return true;
+}
+
 HKEY newHandle(Root* root, std::u16string path) {
     Registry& r = state();
     uintptr_t value = r.nextHandle;
@@ -168,9 +177,7 @@ LSTATUS RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM, PHKEY result) {
     std::lock_guard<std::mutex> guard(state().lock);
     Root* root = nullptr;
     std::u16string path;
-    if (!resolve(key, &root, &path)) return static_cast<LSTATUS>(ERROR_INVALID_HANDLE);
-    path = joinPath(std::move(path), subKey);
-    refresh(*root);
+    if (!resolveSubKey(key, subKey, &root, &path)) return static_cast<LSTATUS>(ERROR_INVALID_HANDLE);
     if (!path.empty() && root->current.hive.find(path) == nullptr) return static_cast<LSTATUS>(ERROR_FILE_NOT_FOUND);
     *result = newHandle(root, std::move(path));
     return ERROR_SUCCESS;
@@ -184,9 +191,7 @@ LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD reserved, LPWSTR, DWORD 
     std::lock_guard<std::mutex> guard(state().lock);
     Root* root = nullptr;
     std::u16string path;
-    if (!resolve(key, &root, &path)) return static_cast<LSTATUS>(ERROR_INVALID_HANDLE);
-    path = joinPath(std::move(path), subKey);
-    refresh(*root);
+    if (!resolveSubKey(key, subKey, &root, &path)) return static_cast<LSTATUS>(ERROR_INVALID_HANDLE);
     bool created = false;
     if (!path.empty()) root->current.hive.make(path, &created);
     if (created) root->pending.push_back(Change{path, false, {}});

@@ -44,6 +44,7 @@ Coefficients referenceDesign(bool lowShelf, bool highShelf, int gainDb, double f
 }
 
 struct DesignCase {
+    const char* name;
     int band;
     EqBandSetting setting;
     uint32_t rate;
@@ -67,16 +68,17 @@ TEST_P(EqDesignCases, CoefficientsWithinOneUnitOfADoubleDesign) {
 INSTANTIATE_TEST_SUITE_P(
     Bands, EqDesignCases,
     ::testing::Values(
-        // band, {gain, centre, q10, Q position}, rate, low shelf, high shelf, corner designed
-        DesignCase{0, {12, 30, 5, 1}, 44100, true, false, 30},
-        DesignCase{0, {-7, 110, 5, 0}, 48000, true, false, 110},
-        DesignCase{0, {6, 110, 10, 2}, 44100, false, false, 110},  // Q position 2: peaking
-        DesignCase{1, {-5, 250, 10, 2}, 44100, false, false, 250},
-        DesignCase{2, {12, 1100, 14, 3}, 32000, false, false, 1100},
-        DesignCase{3, {-12, 2500, 5, 1}, 22050, false, false, 2500},  // Q 0.5: alpha = sin(w0)
-        DesignCase{4, {9, 10000, 20, 5}, 44100, false, true, 10000},
-        DesignCase{4, {4, 18000, 20, 5}, 22050, false, true, 8820},  // corner held at 0.4 x rate
-        DesignCase{4, {-3, 16000, 17, 4}, 16000, false, false, 6400}));
+        // name, band, {gain, centre, q10, Q position}, rate, low shelf, high shelf, corner designed
+        DesignCase{"LowShelf30HzPlus12", 0, {12, 30, 5, 1}, 44100, true, false, 30},
+        DesignCase{"LowShelfQPosition0", 0, {-7, 110, 5, 0}, 48000, true, false, 110},
+        DesignCase{"Band0PeakingAtQPosition2", 0, {6, 110, 10, 2}, 44100, false, false, 110},  // Q position 2: peaking
+        DesignCase{"Band1Minus5", 1, {-5, 250, 10, 2}, 44100, false, false, 250},
+        DesignCase{"Band2Plus12At32k", 2, {12, 1100, 14, 3}, 32000, false, false, 1100},
+        DesignCase{"Band3QHalf", 3, {-12, 2500, 5, 1}, 22050, false, false, 2500},  // Q 0.5: alpha = sin(w0)
+        DesignCase{"HighShelf10k", 4, {9, 10000, 20, 5}, 44100, false, true, 10000},
+        DesignCase{"HighShelfCornerHeldAt8820", 4, {4, 18000, 20, 5}, 22050, false, true, 8820},  // corner held at 0.4 x rate
+        DesignCase{"Band4PeakingCornerHeld", 4, {-3, 16000, 17, 4}, 16000, false, false, 6400}),
+    [](const ::testing::TestParamInfo<DesignCase>& c) { return std::string(c.param.name); });
 
 TEST_F(EqTest, OutOfRangeGainDesignsAsZeroDecibels) {
     EqCoefficients wild = eqDesignBand(2, {40, 1000, 14, 3}, 44100);

@@ -30,29 +30,34 @@ TEST_F(EqTest, AudioThreadNeverDesignsFromAHalfWrittenBand) {
     const EqCoefficients designB = eqDesignBand(3, settingB, 44100);
     std::atomic<bool> stop{false};
     eqSetBand(3, settingA);
+    eqProcess(nullptr, 0, 0);  // designed once before the panel starts moving it
 
+    // The panel writes for as long as the audio thread keeps reading, filtering and
+    // redesigning; the audio thread goes on until the panel has written many times.
+    constexpr int writes = 2000000;
+    std::atomic<int> written{0};
     std::thread panel([&] {
-        for (int i = 0; i < 20000; ++i) eqSetBand(3, (i & 1) ? settingB : settingA);
-        stop = true;
+        for (int i = 0; !stop; ++i) {
+            eqSetBand(3, (i & 1) ? settingB : settingA);
+            written.fetch_add(1, std::memory_order_relaxed);
+        }
+        eqSetBand(3, settingB);
     });
 
     std::vector<int16_t> pcm(64 * 2, 1000);
-    int snapshots = 0, designs = 0, mixed = 0;
-    while (!stop) {
-        EqBandSetting seen;
-        if (eqTryReadBand(3, &seen)) {
-            ++snapshots;
-            if (!same(seen, settingA) && !same(seen, settingB)) ++mixed;
+    int mixed = 0;
+    while (written.load(std::memory_order_relaxed) < writes) {
+        for (int read = 0; read < 100; ++read) {
+            EqBandSetting seen;
+            if (eqTryReadBand(3, &seen) && !same(seen, settingA) && !same(seen, settingB)) ++mixed;
         }
         eqProcess(pcm.data(), 64, 2);
         const EqCoefficients& c = equalizer.eqFilters[3].c;
-        ++designs;
         if (!same(c, designA) && !same(c, designB)) ++mixed;
     }
+    stop = true;
     panel.join();
     EXPECT_EQ(mixed, 0);
-    EXPECT_GT(snapshots, 0);
-    EXPECT_GT(designs, 0);
 
     // After the last write the band is designed once more from its final setting.
     eqProcess(pcm.data(), 64, 2);

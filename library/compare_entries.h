@@ -1,0 +1,28 @@
+#pragma once
+// The order of the rows on screen: the list view sorts its rows with compareEntries over
+// their PlayEntry records. Titles and artists come from the file name (the path from
+// `nameOffset` on, whose last 4 characters count as the extension), where an artist stands
+// between the artist marks ("[" and "]" unless the `artistMarks` setting says otherwise).
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+// Sort keys (`sortKey`; only its low byte counts).
+inline constexpr uint32_t sortByShuffle = 0;
+inline constexpr uint32_t sortByTitle = 1;
+inline constexpr uint32_t sortByArtist = 2;
+inline constexpr uint32_t sortByPlayOrder = 3;
+inline constexpr uint32_t sortBySize = 4;
+
+// The list view's comparison callback: `a` and `b` are rows' item data (PlayEntry pointers).
+// Negative when a sorts before b, 0 when the key sees no difference, positive otherwise.
+//  - shuffle: the rows' places in `shuffleOrder` (0 without a table);
+//  - title: the titles ignoring case, then the artists; a name without marks is all title;
+//  - artist: names with an artist before all without one, then artist, then title;
+//  - play order: `playOrder` (unchecked rows, 0x7fff, last);
+//  - size: the size fields, then as by title;
+//  - any other key: 0.
+// A title shorter than nothing (a name of fewer than 4 characters, or marks with little
+// after them) counts as empty; no comparison reads outside a name.
+int compareEntries(LPARAM a, LPARAM b, LPARAM key);

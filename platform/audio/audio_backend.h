@@ -1,0 +1,30 @@
+#pragma once
+// Where wave-out device 0 sends its sound. Chosen once at start (the --audio option), or by
+// tests before they open the device.
+//
+//   sdl            the machine's sound through SDL2 (default); when no sound device opens, a
+//                  warning on stderr and the null device instead
+//   null           consumes buffers at the pace of the platform clock and discards them
+//   wav:FILE       writes exactly the PCM handed over into a WAV file, at the same pace
+//   wav-fast:FILE  the same as fast as buffers come
+//
+// The WAV backends record the PCM before the device volume; sdl applies the volume.
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Takes effect at the next waveOutOpen. Returns 0, or 87 for a name it does not know or a
+// wav backend without a file. A new choice makes the next open start its file afresh; later
+// opens of the same format append to it, and a different format goes to FILE-2.wav, ...
+uint32_t selectAudioBackend(const char* spec);
+
+// "sdl", "null", "wav" or "wav-fast": what the open device plays into (after a fall-back),
+// else what the next open will try.
+std::string audioBackendName();
+
+// Times an sdl device ran dry in the middle of the stream and played silence, since start.
+uint32_t audioUnderruns();
+
+}  // namespace platform

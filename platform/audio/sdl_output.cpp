@@ -1,0 +1,82 @@
+#include "platform/audio/sdl_output.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform::audio {
+namespace {
+
+// About 23 ms at 44.1 kHz: short enough for pause to feel immediate.
+constexpr Uint16 sdlFrames = 1024;
+
+class SdlOutput : public Puller {
+public:
+    explicit SdlOutput(Device& device) : device_(device) {}
+
+    ~SdlOutput() override {
+        if (id_ != 0) SDL_CloseAudioDevice(id_);  // returns once no callback runs any more
+        if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    bool open(std::string* error) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            *error = SDL_GetError();
+            return false;
+        }
+        initialised_ = true;
+        const WAVEFORMATEX& f = device_.format();
+        SDL_AudioSpec want{};
+        want.freq = static_cast<int>(f.nSamplesPerSec);
+        want.format = AUDIO_S16SYS;
+        want.channels = static_cast<Uint8>(f.nChannels);
+        want.samples = sdlFrames;
+        want.callback = &SdlOutput::fill;
+        want.userdata = this;
+        SDL_AudioSpec have{};
+        id_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);  // SDL converts to what the card takes
+        if (id_ == 0) {
+            *error = SDL_GetError();
+            return false;
+        }
+        SDL_PauseAudioDevice(id_, 0);
+        return true;
+    }
+
+private:
+    static void fill(void* self, Uint8* stream, int length) {
+        static_cast<SdlOutput*>(self)->fill(stream, static_cast<size_t>(length));
+    }
+
+    void fill(Uint8* stream, size_t length) {
+        size_t got = device_.pull(stream, length);
+        applyVolume(reinterpret_cast<int16_t*>(stream), got / 2);
+        std::memset(stream + got, 0, length - got);  // silence: paused, or the queue ran dry
+    }
+
+    void applyVolume(int16_t* samples, size_t count) {
+        DWORD volume = deviceVolume();
+        if (volume == 0xFFFFFFFFu) return;
+        const int32_t left = LOWORD(volume), right = HIWORD(volume);
+        const bool stereo = device_.format().nChannels == 2;
+        for (size_t i = 0; i < count; ++i) {
+            int32_t scale = stereo && (i & 1) ? right : left;
+            samples[i] = static_cast<int16_t>(samples[i] * scale / 0xFFFF);
+        }
+    }
+
+    Device& device_;
+    SDL_AudioDeviceID id_ = 0;
+    bool initialised_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Puller> openSdlOutput(Device& device, std::string* error) {
+    auto output = std::make_unique<SdlOutput>(device);
+    if (!output->open(error)) return nullptr;
+    return output;
+}
+
+}  // namespace platform::audio

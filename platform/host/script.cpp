@@ -1,0 +1,217 @@
+#include "platform/host/script.h"
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/gdi/png_io.h"
+#include "platform/host/named_keys.h"
+#include "platform/host/picture.h"
+#include "platform/kernel/time.h"
+#include "platform/kernel/wide_text.h"
+#include "platform/user/dispatch.h"
+#include "platform/user/input.h"
+#include "platform/user/message_queue.h"
+#include "platform/user/messages.h"
+
+namespace platform {
+namespace {
+
+constexpr DWORD settleLimit = 10000;
+
+bool number(std::istringstream& in, long lo, long hi, long& out) {
+    std::string word;
+    if (!(in >> word)) return false;
+    try {
+        size_t used = 0;
+        out = std::stol(word, &used);
+        return used == word.size() && out >= lo && out <= hi;
+    } catch (...) {
+        return false;
+    }
+}
+
+std::string restOfLine(std::istringstream& in) {
+    std::string rest;
+    std::getline(in, rest);
+    if (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
+    return rest;
+}
+
+bool parseLine(const std::string& line, ScriptCommand& c, std::string& problem) {
+    std::istringstream in(line);
+    std::string word;
+    in >> word;
+    using K = ScriptCommand::Kind;
+    struct Shape {
+        const char* name;
+        K kind;
+        bool point, time, text;
+    } shapes[] = {{"tap", K::Tap, true, false, false},   {"down", K::Down, true, false, false},
+                  {"up", K::Up, true, false, false},     {"hold", K::Hold, true, true, false},
+                  {"key", K::Key, false, false, true},   {"type", K::Type, false, false, true},
+                  {"wait", K::Wait, false, true, false}, {"shot", K::Shot, false, false, true},
+                  {"quit", K::Quit, false, false, false}};
+    for (const Shape& s : shapes) {
+        if (word != s.name) continue;
+        c.kind = s.kind;
+        long x = 0, y = 0, ms = 0;
+        if (s.point && (!number(in, 0, SCREEN_WIDTH - 1, x) || !number(in, 0, SCREEN_HEIGHT - 1, y))) {
+            problem = word + " needs X (0..239) and Y (0..319)";
+            return false;
+        }
+        if (s.time && !number(in, 0, 3600000, ms)) {
+            problem = word + " needs milliseconds";
+            return false;
+        }
+        c.x = static_cast<int>(x);
+        c.y = static_cast<int>(y);
+        c.milliseconds = static_cast<DWORD>(ms);
+        if (s.text) {
+            c.text = restOfLine(in);
+            if (c.text.empty() && c.kind != K::Type) {
+                problem = word + " needs a " + (c.kind == K::Key ? "key name" : "file name");
+                return false;
+            }
+            return true;
+        }
+        std::string extra;
+        if (in >> extra) {
+            problem = "unexpected \"" + extra + "\" after " + word;
+            return false;
+        }
+        return true;
+    }
+    problem = "unknown command \"" + word + "\"";
+    return false;
+}
+
+void closeMainWindow() {
+    if (HWND main = mainWindow()) PostMessageW(main, WM_CLOSE, 0, 0);
+}
+
+struct Runner {
+    std::thread thread;
+    bool ok = true;
+    std::string error;
+};
+Runner* runner = nullptr;
+
+}  // namespace
+
+bool waitUntilIdle(DWORD realMilliseconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMilliseconds);
+    // Two idle looks in a row, so that a message posted between them is seen.
+    int calm = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        calm = allThreadsIdle() ? calm + 1 : 0;
+        if (calm >= 2) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+bool parseScript(std::string_view script, std::vector<ScriptCommand>& commands, std::string& error) {
+    std::istringstream in{std::string(script)};
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#') continue;
+        ScriptCommand c;
+        c.line = number;
+        std::string problem;
+        if (!parseLine(line.substr(start), c, problem)) {
+            error = "line " + std::to_string(number) + ": " + problem;
+            return false;
+        }
+        commands.push_back(c);
+    }
+    return true;
+}
+
+bool runScript(const std::vector<ScriptCommand>& commands, std::string& error, bool* quitted) {
+    using K = ScriptCommand::Kind;
+    if (quitted) *quitted = false;
+    for (const ScriptCommand& c : commands) {
+        switch (c.kind) {
+            case K::Tap:
+                stylusDown(c.x, c.y);
+                stylusUp(c.x, c.y);
+                break;
+            case K::Down: stylusDown(c.x, c.y); break;
+            case K::Up: stylusUp(c.x, c.y); break;
+            case K::Hold:
+                stylusDown(c.x, c.y);
+                Sleep(c.milliseconds);
+                stylusUp(c.x, c.y);
+                break;
+            case K::Key:
+                if (!pressNamedKey(c.text)) {
+                    error = "line " + std::to_string(c.line) + ": unknown key \"" + c.text + "\"";
+                    return false;
+                }
+                break;
+            case K::Type:
+                for (char16_t ch : toUtf16(c.text)) typeCharacter(ch);
+                break;
+            case K::Wait: Sleep(c.milliseconds); break;
+            case K::Shot: {
+                waitUntilIdle(settleLimit);
+                std::vector<uint32_t> picture = shownPicture();
+                if (!savePng(c.text, picture.data(), SCREEN_WIDTH, SCREEN_HEIGHT)) {
+                    error = "line " + std::to_string(c.line) + ": cannot write " + c.text;
+                    return false;
+                }
+                break;
+            }
+            case K::Quit:
+                closeMainWindow();
+                if (quitted) *quitted = true;
+                return true;
+        }
+        waitUntilIdle(settleLimit);
+    }
+    return true;
+}
+
+bool startScript(const std::string& path, bool quitAtEnd, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot read the script " + path;
+        return false;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    std::vector<ScriptCommand> commands;
+    if (!parseScript(text.str(), commands, error)) {
+        error = path + ", " + error;
+        return false;
+    }
+    runner = new Runner;
+    runner->thread = std::thread([commands, quitAtEnd, path] {
+        // The program has to be up before the first command means anything.
+        waitUntilIdle(settleLimit);
+        std::string problem;
+        bool quitted = false;
+        runner->ok = runScript(commands, problem, &quitted);
+        if (!runner->ok) runner->error = path + ", " + problem;
+        if (quitAtEnd && !quitted) closeMainWindow();
+    });
+    return true;
+}
+
+bool finishScript(std::string& error) {
+    if (!runner) return true;
+    if (runner->thread.joinable()) runner->thread.join();
+    bool ok = runner->ok;
+    error = runner->error;
+    delete runner;
+    runner = nullptr;
+    return ok;
+}
+
+}  // namespace platform
