@@ -7,11 +7,25 @@
 #include "decoder/status.h"
 #include "decoder/tables.h"
 
+void overlapAdd(const int32_t* y, int32_t* prev, int32_t* column, bool invert) {
+    for (uint32_t t = 0; t < kTimeSlots; ++t) {
+        int32_t v = y[t] + prev[t];
+        column[t * kSubbands] = invert && (t & 1) ? -v : v;
+        prev[t] = y[18 + t];
+    }
+}
+
+void longSubbandPortable(const int32_t* lines, uint32_t windowType, int32_t* prev, int32_t* column, bool invert) {
+    int32_t y[36];
+    imdctLong(lines, y, windowType);
+    overlapAdd(y, prev, column, invert);
+}
+
 namespace {
 
-using LongTransform = void (*)(const int32_t* in, int32_t* out, uint32_t windowType);
+using LongSubband = void (*)(const int32_t* lines, uint32_t windowType, int32_t* prev, int32_t* column, bool invert);
 
-const LongTransform longTransform = ORVIX_AVX2_OR(imdctLongAvx2, imdctLong);
+const LongSubband longSubband = ORVIX_AVX2_OR(imdctLongOverlapAvx2, longSubbandPortable);
 
 }  // namespace
 
@@ -50,21 +64,20 @@ int hybridSynthesis(int32_t* spectrum, int32_t* subbandSamples, int32_t* overlap
     for (uint32_t sb = 0; sb < s; ++sb) {
         int32_t* prev = overlap + sb * kTimeSlots;
         int32_t* column = subbandSamples + sb;
-        if (sb < n) {
-            const int32_t* lines = spectrum + sb * kTimeSlots;
+        bool invert = sb & 1;  // frequency inversion of odd subbands at odd slots
+        const int32_t* lines = spectrum + sb * kTimeSlots;
+        if (sb >= n) {
+            for (int i = 0; i < 36; ++i) y[i] = 0;
+            overlapAdd(y, prev, column, invert);
+        } else if (mixedBlockFlag == 1 && sb < 2) {
             // A set mixed flag puts the two lowest subbands on the normal window, whatever
             // the block type: that is how start and stop windows with it are coded too.
-            if (mixedBlockFlag == 1 && sb < 2) longTransform(lines, y, 0);
-            else if (!shortBlock) longTransform(lines, y, blockType);
-            else imdctShort(lines, y);
+            longSubband(lines, 0, prev, column, invert);
+        } else if (!shortBlock) {
+            longSubband(lines, blockType, prev, column, invert);
         } else {
-            for (int i = 0; i < 36; ++i) y[i] = 0;
-        }
-        bool invert = sb & 1;  // frequency inversion of odd subbands at odd slots
-        for (uint32_t t = 0; t < kTimeSlots; ++t) {
-            int32_t v = y[t] + prev[t];
-            column[t * kSubbands] = invert && (t & 1) ? -v : v;
-            prev[t] = y[18 + t];
+            imdctShort(lines, y);
+            overlapAdd(y, prev, column, invert);
         }
     }
     for (uint32_t t = 0; t < kTimeSlots; ++t) {

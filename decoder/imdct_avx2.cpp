@@ -48,7 +48,8 @@ ORVIX_AVX2 int32_t windowed(int32_t v, int32_t w) {
 
 }  // namespace
 
-__attribute__((target("avx2"))) void imdctLongAvx2(const int32_t* in, int32_t* out, uint32_t windowType) {
+__attribute__((target("avx2"))) void imdctLongOverlapAvx2(const int32_t* in, uint32_t windowType, int32_t* prev,
+                                                           int32_t* column, bool invert) {
     int32_t even[9], odd[9];
     imdctInputSums(in, even, odd);
     int32_t e8, s8;
@@ -64,13 +65,31 @@ __attribute__((target("avx2"))) void imdctLongAvx2(const int32_t* in, int32_t* o
     const int32_t* win = imdctWindow[windowType == 3 ? 2 : windowType];
     __m256i first = _mm256_permutevar8x32_epi32(reversed(high), _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6));
     first = _mm256_blend_epi32(first, _mm256_set1_epi32(t9), 0x01);  // t9..t16
-    store8(out, mulRound<29>(first, load8(win)));
-    out[8] = windowed(t17, win[8]);
-    store8(out + 9, mulRound<29>(high, load8(win + 9)));  // t17..t10
-    out[17] = windowed(t9, win[17]);
-    out[18] = windowed(t8, win[18]);
-    store8(out + 19, mulRound<29>(reversed(low), load8(win + 19)));  // t7..t0
-    store8(out + 27, mulRound<29>(low, load8(win + 27)));  // t0..t7
-    out[35] = windowed(t8, win[35]);
+    __m256i y0 = mulRound<29>(first, load8(win));  // y0..y7
+    __m256i y9 = mulRound<29>(high, load8(win + 9));  // y9..y16 from t17..t10
+    __m256i y19 = mulRound<29>(reversed(low), load8(win + 19));  // y19..y26 from t7..t0
+    __m256i y27 = mulRound<29>(low, load8(win + 27));  // y27..y34 from t0..t7
+    int32_t y8 = windowed(t17, win[8]), y17 = windowed(t9, win[17]), y18 = windowed(t8, win[18]),
+            y35 = windowed(t8, win[35]);
+
+    // Overlap-add with the last granule's second half, which y18..y35 then replace.
+    __m256i v0 = _mm256_add_epi32(y0, load8(prev));
+    __m256i v9 = _mm256_add_epi32(y9, load8(prev + 9));
+    int32_t v8 = y8 + prev[8], v17 = y17 + prev[17];
+    prev[0] = y18;
+    store8(prev + 1, y19);
+    store8(prev + 9, y27);
+    prev[17] = y35;
+    if (invert) {  // odd subband: odd slots change sign
+        v0 = _mm256_sign_epi32(v0, _mm256_setr_epi32(1, -1, 1, -1, 1, -1, 1, -1));
+        v9 = _mm256_sign_epi32(v9, _mm256_setr_epi32(-1, 1, -1, 1, -1, 1, -1, 1));
+        v17 = -v17;
+    }
+    alignas(32) int32_t slots[18];
+    store8(slots, v0);
+    slots[8] = v8;
+    store8(slots + 9, v9);
+    slots[17] = v17;
+    for (uint32_t t = 0; t < 18; ++t) column[t * 32] = slots[t];
 }
 #endif

@@ -94,16 +94,20 @@ TEST(Transforms, MatrixingDctIsWithin16UnitsOfTheFormula) {
 }
 
 #if defined(__x86_64__)
-TEST(Transforms, VectorLongImdctIsIdenticalToThePortableOne) {
+TEST(Transforms, VectorLongSubbandIsIdenticalToThePortableOne) {
     if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 on this processor";
     std::mt19937 rng(5);
     for (int trial = 0; trial < 2000; ++trial) {
         auto x = randomLines(rng, 18, trial % 3 == 0 ? 0x7FFFFFFF : (1 << 26));
+        auto start = randomLines(rng, 18, 1 << 24);
         for (uint32_t type : {0u, 1u, 3u}) {
-            int32_t portable[36], vector[36];
-            imdctLong(x.data(), portable, type);
-            imdctLongAvx2(x.data(), vector, type);
-            for (int i = 0; i < 36; ++i) ASSERT_EQ(vector[i], portable[i]) << "trial " << trial << " type " << type << " y" << i;
+            for (bool invert : {false, true}) {
+                std::vector<int32_t> prevA = start, prevB = start, outA(18 * 32, 0), outB(18 * 32, 0);
+                longSubbandPortable(x.data(), type, prevA.data(), outA.data(), invert);
+                imdctLongOverlapAvx2(x.data(), type, prevB.data(), outB.data(), invert);
+                ASSERT_EQ(prevA, prevB) << "trial " << trial << " type " << type;
+                ASSERT_EQ(outA, outB) << "trial " << trial << " type " << type;
+            }
         }
     }
 }
