@@ -1,5 +1,6 @@
 #include "decoder/hybrid.h"
 
+#include "decoder/avx2_ops.h"
 #include "decoder/decoder_state.h"
 #include "decoder/imdct.h"
 #include "decoder/imdct_avx2.h"
@@ -29,7 +30,7 @@ const LongSubband longSubband = ORVIX_AVX2_OR(imdctLongOverlapAvx2, longSubbandP
 
 }  // namespace
 
-void antialias(int32_t* spectrum, uint32_t n) {
+void antialiasPortable(int32_t* spectrum, uint32_t n) {
     for (uint32_t k = 1; k < n; ++k) {
         int32_t* boundary = spectrum + 18 * k;
         for (int i = 0; i < 8; ++i) {
@@ -42,6 +43,49 @@ void antialias(int32_t* spectrum, uint32_t n) {
         }
     }
 }
+
+namespace {
+
+#if defined(__x86_64__)
+// The eight butterflies of a boundary side by side: lane i holds line 18k - 1 - i (lower,
+// loaded reversed) and line 18k + i (upper).
+struct AliasLanes {
+    alignas(32) int32_t cs[8], ca[8];
+};
+
+const AliasLanes aliasLanes = [] {
+    AliasLanes a{};
+    for (int i = 0; i < 8; ++i) a.cs[i] = aliasFactors[2 * i], a.ca[i] = aliasFactors[2 * i + 1];
+    return a;
+}();
+
+// 2 hi(a c + b d) per lane, the sums of products exact in 64 bits.
+ORVIX_AVX2 __m256i twiceHigh(__m256i a, __m256i c, __m256i b, __m256i d) {
+    __m256i even = _mm256_add_epi64(_mm256_mul_epi32(a, c), _mm256_mul_epi32(b, d));
+    __m256i odd = _mm256_add_epi64(_mm256_mul_epi32(_mm256_srli_epi64(a, 32), _mm256_srli_epi64(c, 32)),
+                                   _mm256_mul_epi32(_mm256_srli_epi64(b, 32), _mm256_srli_epi64(d, 32)));
+    return _mm256_slli_epi32(_mm256_blend_epi32(_mm256_srli_epi64(even, 32), odd, 0xAA), 1);
+}
+
+__attribute__((target("avx2"))) void antialiasAvx2(int32_t* spectrum, uint32_t n) {
+    const __m256i cs = load8(aliasLanes.cs), ca = load8(aliasLanes.ca);
+    const __m256i minusCa = _mm256_sub_epi32(_mm256_setzero_si256(), ca);
+    for (uint32_t k = 1; k < n; ++k) {
+        int32_t* boundary = spectrum + 18 * k;
+        __m256i lower = reversed(load8(boundary - 8)), upper = load8(boundary);
+        store8(boundary - 8, reversed(twiceHigh(cs, lower, minusCa, upper)));
+        store8(boundary, twiceHigh(cs, upper, ca, lower));
+    }
+}
+#endif
+
+using Antialias = void (*)(int32_t* spectrum, uint32_t n);
+
+const Antialias antialiasKernel = ORVIX_AVX2_OR(antialiasAvx2, antialiasPortable);
+
+}  // namespace
+
+void antialias(int32_t* spectrum, uint32_t n) { antialiasKernel(spectrum, n); }
 
 int hybridSynthesis(int32_t* spectrum, int32_t* subbandSamples, int32_t* overlap, uint32_t count,
                     uint32_t* activeSubbands, uint32_t blockType, uint32_t mixedBlockFlag) {

@@ -17,5 +17,7 @@ void overlapAdd(const int32_t* y, int32_t* prev, int32_t* column, bool invert);
 // The long transform of one subband and its overlap-add, on any processor.
 void longSubbandPortable(const int32_t* lines, uint32_t windowType, int32_t* prev, int32_t* column, bool invert);
 
-// The butterflies at the n - 1 boundaries between subbands 0..n-1.
+// The butterflies at the n - 1 boundaries between subbands 0..n-1 (with vector instructions
+// where the processor has them; antialiasPortable is the same on any processor).
 void antialias(int32_t* spectrum, uint32_t n);
+void antialiasPortable(int32_t* spectrum, uint32_t n);

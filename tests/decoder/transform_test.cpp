@@ -112,6 +112,18 @@ TEST(Transforms, VectorLongSubbandIsIdenticalToThePortableOne) {
     }
 }
 
+TEST(Transforms, AliasReductionIsTheSameOnEveryPath) {
+    std::mt19937 rng(6);
+    for (int trial = 0; trial < 500; ++trial) {
+        auto lines = randomLines(rng, 576, trial % 3 == 0 ? 0x7FFFFFFF : (1 << 26));
+        std::vector<int32_t> a = lines, b = lines;
+        uint32_t n = 1 + static_cast<uint32_t>(trial % 32);
+        antialias(a.data(), n);
+        antialiasPortable(b.data(), n);
+        ASSERT_EQ(a, b) << "trial " << trial;
+    }
+}
+
 TEST(Transforms, VectorMatrixingIsIdenticalToThePortableOne) {
     if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 on this processor";
     std::mt19937 rng(4);
