@@ -1,31 +1,14 @@
 #include "decoder/dct32_avx2.h"
 
 #if defined(__x86_64__)
-#include <immintrin.h>
-
+#include "decoder/avx2_ops.h"
 #include "decoder/decoder_state.h"
 #include "decoder/tables.h"
-
-#define ORVIX_AVX2 __attribute__((target("avx2"), always_inline)) inline
 
 namespace {
 
 // Each level of Lee's decomposition is 16 butterflies: sums a = x_k + x_(N-1-k) and rounded
 // differences b = (x_k - x_(N-1-k)) c_k >> Q, laid out block by block as a then b.
-
-template <int Q>
-ORVIX_AVX2 __m256i mulRound(__m256i d, __m256i c) {
-    const __m256i round = _mm256_set1_epi64x(int64_t{1} << (Q - 1));
-    __m256i even = _mm256_mul_epi32(d, c);
-    __m256i odd = _mm256_mul_epi32(_mm256_srli_epi64(d, 32), _mm256_srli_epi64(c, 32));
-    even = _mm256_srli_epi64(_mm256_add_epi64(even, round), Q);
-    odd = _mm256_slli_epi64(_mm256_add_epi64(odd, round), 32 - Q);
-    return _mm256_blend_epi32(even, odd, 0xAA);
-}
-
-ORVIX_AVX2 __m256i reversed(__m256i v) { return _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0)); }
-
-ORVIX_AVX2 __m256i load(const int32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
 
 // Factors of a size whose blocks fit one register, placed in the lanes that hold differences.
 template <int N>
@@ -91,19 +74,19 @@ ORVIX_AVX2 void joinAcross(__m256i a, __m256i b, __m256i bFollow, __m256i* out0,
 template <int K>
 ORVIX_AVX2 void dctBody(int32_t* const* samples, int32_t* const* v) {
     const int32_t* f32 = dctFactors;
-    const __m256i c16 = load(dctFactors + 16);
+    const __m256i c16 = load8(dctFactors + 16);
     const __m256i c8 = laneFactors<8>(dctFactors + 24), c4 = laneFactors<4>(dctFactors + 28),
                   c2 = laneFactors<2>(dctFactors + 30);
     const __m256i zero = _mm256_setzero_si256();
     __m256i r[K][4];
     for (int k = 0; k < K; ++k) {
         // N = 32: x_j with x_(31-j) for j < 16.
-        __m256i x0 = load(samples[k]), x1 = load(samples[k] + 8);
-        __m256i m0 = reversed(load(samples[k] + 24)), m1 = reversed(load(samples[k] + 16));
+        __m256i x0 = load8(samples[k]), x1 = load8(samples[k] + 8);
+        __m256i m0 = reversed(load8(samples[k] + 24)), m1 = reversed(load8(samples[k] + 16));
         r[k][0] = _mm256_add_epi32(x0, m0);
         r[k][1] = _mm256_add_epi32(x1, m1);
-        r[k][2] = mulRound<27>(_mm256_sub_epi32(x0, m0), load(f32));
-        r[k][3] = mulRound<27>(_mm256_sub_epi32(x1, m1), load(f32 + 8));
+        r[k][2] = mulRound<27>(_mm256_sub_epi32(x0, m0), load8(f32));
+        r[k][3] = mulRound<27>(_mm256_sub_epi32(x1, m1), load8(f32 + 8));
     }
     for (int k = 0; k < K; ++k) {
         // N = 16: blocks (r0, r1) and (r2, r3).

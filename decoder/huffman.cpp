@@ -37,65 +37,75 @@ struct PairBits {
 // Follows the node area from a first-level entry to its leaf, a bit per step.
 template <class Entry>
 inline Entry leafOf(const Entry* nodes, uint32_t first, PairBits& b) {
-    const Entry* node = nodes + (first >> 1);
-    while (!(*node & 1)) node = b.take(1) ? nodes + (*node >> 1) : node + 1;
-    return *node;
-}
-
-int32_t* decodeNarrow(BitReader& in, const uint8_t* table, int32_t* out, uint32_t pairs) {
-    const uint8_t* nodes = table + 16;
-    for (uint32_t i = 0; i < pairs && in.pos <= in.limit; ++i, out += 2) {
-        PairBits b{in.peek64(), 4};
-        uint32_t e = table[b.word >> 60];
-        int32_t x = 0, y = 0;
-        if (e & 1) {
-            switch ((e >> 1) & 7) {
-            case 0: x = signedField(e, 6, 2), y = signedField(e, 4, 2); break;
-            case 1: x = signedField(e, 6, 2), y = signedField(e, 4, 2), b.used = 3; break;
-            case 2: b.used = 2; break;
-            case 3: b.used = 1; break;
-            case 4: x = b.sign(2); break;
-            case 6: x = signedField(e, 6, 2), y = b.sign(1); break;
-            default:  // 5 and 7: magnitudes, then their signs
-                x = b.sign(static_cast<int32_t>((e >> 6) & 3));
-                y = b.sign(static_cast<int32_t>((e >> 4) & 3));
-                break;
-            }
-        } else {
-            uint32_t leaf = leafOf(nodes, e, b);
-            x = b.sign(static_cast<int32_t>((leaf >> 5) & 7));
-            y = b.sign(static_cast<int32_t>((leaf >> 2) & 7));
-        }
-        in.skip(b.used);
-        out[0] = x;
-        out[1] = y;
+    uint32_t index = first >> 1;
+    uint32_t e = nodes[index];
+    uint64_t rest = b.word << b.used;
+    uint32_t steps = 0;
+    while (!(e & 1)) {
+        // Without a branch on the bit: the 1-child's index, or the entry that follows.
+        uint32_t one = static_cast<uint32_t>(rest >> 63);
+        rest <<= 1;
+        ++steps;
+        index = one ? e >> 1 : index + 1;
+        e = nodes[index];
     }
-    return out;
+    b.used += steps;
+    return static_cast<Entry>(e);
 }
 
-int32_t* decodeWide(BitReader& in, const uint16_t* table, uint32_t linbits, int32_t* out, uint32_t pairs) {
-    const uint16_t* nodes = table + 16;
+// A first-level leaf of an 8-bit table (codes of at most four bits).
+inline void narrowLeaf(uint32_t e, PairBits& b, int32_t& x, int32_t& y) {
+    switch ((e >> 1) & 7) {
+    case 0: x = signedField(e, 6, 2), y = signedField(e, 4, 2); break;
+    case 1: x = signedField(e, 6, 2), y = signedField(e, 4, 2), b.used = 3; break;
+    case 2: b.used = 2; break;
+    case 3: b.used = 1; break;
+    case 4: x = b.sign(2); break;
+    case 6: x = signedField(e, 6, 2), y = b.sign(1); break;
+    default:  // 5 and 7: magnitudes, then their signs
+        x = b.sign(static_cast<int32_t>((e >> 6) & 3));
+        y = b.sign(static_cast<int32_t>((e >> 4) & 3));
+        break;
+    }
+}
+
+// A first-level leaf of a 16-bit table.
+inline void wideLeaf(uint32_t e, PairBits& b, uint32_t linbits, int32_t& x, int32_t& y) {
+    switch ((e >> 1) & 7) {
+    case 0: x = signedField(e, 8, 4); break;
+    case 1: b.used = 3; break;
+    case 3: b.used = 1; break;
+    case 4: x = b.sign(1); break;
+    case 5: y = b.sign(1); break;
+    case 6: x = signedField(e, 8, 4), y = b.sign(1); break;
+    default:  // 2 and 7: magnitudes, then linbits and signs
+        x = b.escaped(static_cast<int32_t>((e >> 8) & 15), linbits);
+        y = b.escaped(static_cast<int32_t>((e >> 4) & 15), linbits);
+        break;
+    }
+}
+
+// Decodes pairs with one table, 8-bit (Wide false) or 16-bit entries.
+template <bool Wide, class Entry>
+int32_t* decodePairs(BitReader& in, const Entry* table, uint32_t linbits, int32_t* out, uint32_t pairs) {
+    const Entry* nodes = table + 16;
     for (uint32_t i = 0; i < pairs && in.pos <= in.limit; ++i, out += 2) {
         PairBits b{in.peek64(), 4};
         uint32_t e = table[b.word >> 60];
         int32_t x = 0, y = 0;
-        if (e & 1) {
-            switch ((e >> 1) & 7) {
-            case 0: x = signedField(e, 8, 4); break;
-            case 1: b.used = 3; break;
-            case 3: b.used = 1; break;
-            case 4: x = b.sign(1); break;
-            case 5: y = b.sign(1); break;
-            case 6: x = signedField(e, 8, 4), y = b.sign(1); break;
-            default:  // 2 and 7: magnitudes, then linbits and signs
-                x = b.escaped(static_cast<int32_t>((e >> 8) & 15), linbits);
-                y = b.escaped(static_cast<int32_t>((e >> 4) & 15), linbits);
-                break;
-            }
-        } else {
+        if (!(e & 1)) {
             uint32_t leaf = leafOf(nodes, e, b);
-            x = b.escaped(static_cast<int32_t>((leaf >> 6) & 15), linbits);
-            y = b.escaped(static_cast<int32_t>((leaf >> 2) & 15), linbits);
+            if constexpr (Wide) {
+                x = b.escaped(static_cast<int32_t>((leaf >> 6) & 15), linbits);
+                y = b.escaped(static_cast<int32_t>((leaf >> 2) & 15), linbits);
+            } else {
+                x = b.sign(static_cast<int32_t>((leaf >> 5) & 7));
+                y = b.sign(static_cast<int32_t>((leaf >> 2) & 7));
+            }
+        } else if constexpr (Wide) {
+            wideLeaf(e, b, linbits, x, y);
+        } else {
+            narrowLeaf(e, b, x, y);
         }
         in.skip(b.used);
         out[0] = x;
@@ -156,8 +166,8 @@ uint32_t quadB(BitReader& in, int32_t* q) {
 int32_t* decodeBigValues(BitReader& in, uint32_t table, int32_t* out, uint32_t count) {
     const HuffmanTable& t = huffmanTables[table & 31];
     if (t.width == 0) return zeroWords(out, count);
-    if (t.width == 8) return decodeNarrow(in, huffmanEntries8 + t.offset, out, count / 2);
-    return decodeWide(in, huffmanEntries16 + t.offset, t.linbits, out, count / 2);
+    if (t.width == 8) return decodePairs<false>(in, huffmanEntries8 + t.offset, 0, out, count / 2);
+    return decodePairs<true>(in, huffmanEntries16 + t.offset, t.linbits, out, count / 2);
 }
 
 uint32_t decodeCount1(BitReader& in, uint32_t tableSelect, int32_t* spectrum, uint32_t firstLine, int32_t bitsLeft) {

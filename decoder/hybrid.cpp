@@ -1,11 +1,36 @@
 #include "decoder/hybrid.h"
 
+#include "decoder/avx2_ops.h"
 #include "decoder/decoder_state.h"
 #include "decoder/imdct.h"
+#include "decoder/imdct_avx2.h"
+#include "decoder/kernel_choice.h"
 #include "decoder/status.h"
 #include "decoder/tables.h"
 
-void antialias(int32_t* spectrum, uint32_t n) {
+void overlapAdd(const int32_t* y, int32_t* prev, int32_t* column, bool invert) {
+    for (uint32_t t = 0; t < kTimeSlots; ++t) {
+        int32_t v = y[t] + prev[t];
+        column[t * kSubbands] = invert && (t & 1) ? -v : v;
+        prev[t] = y[18 + t];
+    }
+}
+
+void longSubbandPortable(const int32_t* lines, uint32_t windowType, int32_t* prev, int32_t* column, bool invert) {
+    int32_t y[36];
+    imdctLong(lines, y, windowType);
+    overlapAdd(y, prev, column, invert);
+}
+
+namespace {
+
+using LongSubband = void (*)(const int32_t* lines, uint32_t windowType, int32_t* prev, int32_t* column, bool invert);
+
+const LongSubband longSubband = ORVIX_AVX2_OR(imdctLongOverlapAvx2, longSubbandPortable);
+
+}  // namespace
+
+void antialiasPortable(int32_t* spectrum, uint32_t n) {
     for (uint32_t k = 1; k < n; ++k) {
         int32_t* boundary = spectrum + 18 * k;
         for (int i = 0; i < 8; ++i) {
@@ -18,6 +43,49 @@ void antialias(int32_t* spectrum, uint32_t n) {
         }
     }
 }
+
+namespace {
+
+#if defined(__x86_64__)
+// The eight butterflies of a boundary side by side: lane i holds line 18k - 1 - i (lower,
+// loaded reversed) and line 18k + i (upper).
+struct AliasLanes {
+    alignas(32) int32_t cs[8], ca[8];
+};
+
+const AliasLanes aliasLanes = [] {
+    AliasLanes a{};
+    for (int i = 0; i < 8; ++i) a.cs[i] = aliasFactors[2 * i], a.ca[i] = aliasFactors[2 * i + 1];
+    return a;
+}();
+
+// 2 hi(a c + b d) per lane, the sums of products exact in 64 bits.
+ORVIX_AVX2 __m256i twiceHigh(__m256i a, __m256i c, __m256i b, __m256i d) {
+    __m256i even = _mm256_add_epi64(_mm256_mul_epi32(a, c), _mm256_mul_epi32(b, d));
+    __m256i odd = _mm256_add_epi64(_mm256_mul_epi32(_mm256_srli_epi64(a, 32), _mm256_srli_epi64(c, 32)),
+                                   _mm256_mul_epi32(_mm256_srli_epi64(b, 32), _mm256_srli_epi64(d, 32)));
+    return _mm256_slli_epi32(_mm256_blend_epi32(_mm256_srli_epi64(even, 32), odd, 0xAA), 1);
+}
+
+__attribute__((target("avx2"))) void antialiasAvx2(int32_t* spectrum, uint32_t n) {
+    const __m256i cs = load8(aliasLanes.cs), ca = load8(aliasLanes.ca);
+    const __m256i minusCa = _mm256_sub_epi32(_mm256_setzero_si256(), ca);
+    for (uint32_t k = 1; k < n; ++k) {
+        int32_t* boundary = spectrum + 18 * k;
+        __m256i lower = reversed(load8(boundary - 8)), upper = load8(boundary);
+        store8(boundary - 8, reversed(twiceHigh(cs, lower, minusCa, upper)));
+        store8(boundary, twiceHigh(cs, upper, ca, lower));
+    }
+}
+#endif
+
+using Antialias = void (*)(int32_t* spectrum, uint32_t n);
+
+const Antialias antialiasKernel = ORVIX_AVX2_OR(antialiasAvx2, antialiasPortable);
+
+}  // namespace
+
+void antialias(int32_t* spectrum, uint32_t n) { antialiasKernel(spectrum, n); }
 
 int hybridSynthesis(int32_t* spectrum, int32_t* subbandSamples, int32_t* overlap, uint32_t count,
                     uint32_t* activeSubbands, uint32_t blockType, uint32_t mixedBlockFlag) {
@@ -40,21 +108,20 @@ int hybridSynthesis(int32_t* spectrum, int32_t* subbandSamples, int32_t* overlap
     for (uint32_t sb = 0; sb < s; ++sb) {
         int32_t* prev = overlap + sb * kTimeSlots;
         int32_t* column = subbandSamples + sb;
-        if (sb < n) {
-            const int32_t* lines = spectrum + sb * kTimeSlots;
+        bool invert = sb & 1;  // frequency inversion of odd subbands at odd slots
+        const int32_t* lines = spectrum + sb * kTimeSlots;
+        if (sb >= n) {
+            for (int i = 0; i < 36; ++i) y[i] = 0;
+            overlapAdd(y, prev, column, invert);
+        } else if (mixedBlockFlag == 1 && sb < 2) {
             // A set mixed flag puts the two lowest subbands on the normal window, whatever
             // the block type: that is how start and stop windows with it are coded too.
-            if (mixedBlockFlag == 1 && sb < 2) imdctLong(lines, y, 0);
-            else if (!shortBlock) imdctLong(lines, y, blockType);
-            else imdctShort(lines, y);
+            longSubband(lines, 0, prev, column, invert);
+        } else if (!shortBlock) {
+            longSubband(lines, blockType, prev, column, invert);
         } else {
-            for (int i = 0; i < 36; ++i) y[i] = 0;
-        }
-        bool invert = sb & 1;  // frequency inversion of odd subbands at odd slots
-        for (uint32_t t = 0; t < kTimeSlots; ++t) {
-            int32_t v = y[t] + prev[t];
-            column[t * kSubbands] = invert && (t & 1) ? -v : v;
-            prev[t] = y[18 + t];
+            imdctShort(lines, y);
+            overlapAdd(y, prev, column, invert);
         }
     }
     for (uint32_t t = 0; t < kTimeSlots; ++t) {

@@ -10,5 +10,14 @@
 int hybridSynthesis(int32_t* spectrum, int32_t* subbandSamples, int32_t* overlap, uint32_t count,
                     uint32_t* activeSubbands, uint32_t blockType, uint32_t mixedBlockFlag);
 
-// The butterflies at the n - 1 boundaries between subbands 0..n-1.
+// Adds a subband's 36 transform values y to its overlap: column[32 t] = y[t] + prev[t] (negated
+// at odd t when invert), then prev[t] = y[18 + t].
+void overlapAdd(const int32_t* y, int32_t* prev, int32_t* column, bool invert);
+
+// The long transform of one subband and its overlap-add, on any processor.
+void longSubbandPortable(const int32_t* lines, uint32_t windowType, int32_t* prev, int32_t* column, bool invert);
+
+// The butterflies at the n - 1 boundaries between subbands 0..n-1 (with vector instructions
+// where the processor has them; antialiasPortable is the same on any processor).
 void antialias(int32_t* spectrum, uint32_t n);
+void antialiasPortable(int32_t* spectrum, uint32_t n);

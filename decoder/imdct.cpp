@@ -29,14 +29,8 @@ void imdctLong(const int32_t* in, int32_t* out, uint32_t windowType) {
     // The 36-point transform is a DCT-IV of 18 points folded out; the DCT-IV is a DCT-III of
     // the pairwise sums u_k = x_k + x_(k-1), scaled per output by 1 / (2 cos(pi (2m + 1) / 72)),
     // and that DCT-III splits into two 9-point cosine sums (the odd one over sums of odd u's).
-    int32_t u[18];
-    u[0] = in[0];
-    for (int k = 1; k < 18; ++k) u[k] = in[k] + in[k - 1];
     int32_t even[9], odd[9];
-    for (int j = 0; j < 9; ++j) {
-        even[j] = u[2 * j];
-        odd[j] = j == 0 ? u[1] : u[2 * j + 1] + u[2 * j - 1];
-    }
+    imdctInputSums(in, even, odd);
     int32_t e[9], s[9];
     cosine9(even, e);
     cosine9(odd, s);

@@ -6,6 +6,7 @@
 
 #include "decoder/dct32_avx2.h"
 #include "decoder/decoder_state.h"
+#include "decoder/kernel_choice.h"
 #include "decoder/status.h"
 #include "decoder/tables.h"
 
@@ -55,6 +56,8 @@ inline void storeSlot(const int64_t* low, const int64_t* high, int16_t* out, uin
     for (int r = 0; r < 16; ++r) out[(31 - r) * nch] = clip(high[r]);
 }
 
+}  // namespace
+
 // The windowing of the 16 history slots: two groups of 16 outputs, each tap a row of 16
 // products summed exactly in 64 bits.
 void windowSlotPortable(const int32_t* history, uint32_t slot, int16_t* out, uint32_t nch) {
@@ -69,6 +72,8 @@ void windowSlotPortable(const int32_t* history, uint32_t slot, int16_t* out, uin
     storeSlot(low, high, out, nch);
 }
 
+namespace {
+
 #if defined(__x86_64__)
 // The same sums, four 32 x 32 -> 64-bit products per instruction. vpmuldq takes the even
 // 32-bit lanes: loads one element further on (history and shifted window) bring the odd ones
@@ -76,7 +81,8 @@ void windowSlotPortable(const int32_t* history, uint32_t slot, int16_t* out, uin
 __attribute__((target("avx2"))) void windowSlotAvx2(const int32_t* history, uint32_t slot, int16_t* out, uint32_t nch) {
     __m256i even[4], odd[4];
     for (int i = 0; i < 4; ++i) even[i] = odd[i] = _mm256_setzero_si256();
-    for (uint32_t t = 0; t < kHistorySlots; ++t) {
+    // Oldest slot first: the newest was stored just now, and its loads wait least at the end.
+    for (uint32_t t = kHistorySlots; t-- > 0;) {
         const int32_t* v = history + ((slot + t) & 15) * kHistoryWordsPerSlot + (t & 1) * 32;
         for (int g = 0; g < 2; ++g) {
             for (int h = 0; h < 2; ++h) {
@@ -136,23 +142,9 @@ void pairAvx2(int32_t* const* samples, int32_t* const* history, uint32_t slot, i
 }
 #endif
 
-PairSynthesis choosePairSynthesis() {
-#if defined(__x86_64__)
-    if (__builtin_cpu_supports("avx2")) return pairAvx2;
-#endif
-    return pairPortable;
-}
+const PairSynthesis synthesizePair = ORVIX_AVX2_OR(pairAvx2, pairPortable);
 
-const PairSynthesis synthesizePair = choosePairSynthesis();
-
-SlotSynthesis chooseSlotSynthesis() {
-#if defined(__x86_64__)
-    if (__builtin_cpu_supports("avx2")) return slotAvx2;
-#endif
-    return slotPortable;
-}
-
-const SlotSynthesis synthesizeSlot = chooseSlotSynthesis();
+const SlotSynthesis synthesizeSlot = ORVIX_AVX2_OR(slotAvx2, slotPortable);
 
 }  // namespace
 

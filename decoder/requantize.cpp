@@ -1,5 +1,11 @@
 #include "decoder/requantize.h"
 
+#include "decoder/kernel_choice.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "decoder/status.h"
 #include "decoder/tables.h"
 
@@ -36,34 +42,96 @@ void largePower(uint32_t a, int32_t* mantissa, int32_t* shift) {
     *shift = 27 - static_cast<int32_t>(largePowerShift[k]);
 }
 
-int requantizeRun(const int32_t* source, int32_t* dest, uint32_t count, int32_t exponent) {
-    int32_t e = exponent >> 2;  // floor, also for the negative exponents of very loud granules
+namespace {
+
+struct RunScale {
+    int32_t e;  // whole octaves of attenuation (floor of E / 4)
+    int32_t fraction;  // 2^(-f/4), Q31
+    int32_t table[16];  // the results for magnitudes 0..15
+};
+
+// 1..3 shifted by e + 2 (at most 31), 4..15 by e - 1: the magnitudes up to 15, by far the most
+// frequent, come from this table made once per run.
+void prepareRun(RunScale& r, int32_t exponent) {
+    r.e = exponent >> 2;  // floor, also for the negative exponents of very loud granules
     uint32_t f = static_cast<uint32_t>(exponent) & 3;
-    int32_t fraction = quarterPower[f];
+    r.fraction = quarterPower[f];
     const uint32_t* small = smallPower[f];
-    // The three most frequent magnitudes are worked out once per run.
-    int32_t smallShift = e + 2 < 31 ? e + 2 : 31;
-    int32_t tiny[4] = {0, shiftSaturating(small[1], smallShift), shiftSaturating(small[2], smallShift),
-                       shiftSaturating(small[3], smallShift)};
+    int32_t smallShift = r.e + 2 < 31 ? r.e + 2 : 31;
+    r.table[0] = 0;
+    for (uint32_t a = 1; a < 4; ++a) r.table[a] = shiftSaturating(small[a], smallShift);
+    for (uint32_t a = 4; a < 16; ++a) r.table[a] = shiftSaturating(small[a], r.e - 1);
+}
+
+// One line of any magnitude; false for a magnitude above 8206.
+inline bool requantizeLine(const RunScale& r, int32_t x, int32_t* out) {
+    int32_t sign = x >> 31;
+    uint32_t a = static_cast<uint32_t>((x ^ sign) - sign);
+    int32_t v;
+    if (a < 16) {
+        v = r.table[a];
+    } else if (a <= 128) {
+        int32_t m = hi(r.fraction, static_cast<int32_t>(mediumPower[a - 16]));
+        v = shiftSaturating(static_cast<uint32_t>(m), a < 64 ? r.e - 4 : r.e - 6);
+    } else if (a <= static_cast<uint32_t>(kLargestQuantized)) {
+        int32_t m, s;
+        largePower(a, &m, &s);
+        v = shiftSaturating(static_cast<uint32_t>(hi(r.fraction, m)), r.e - s);
+    } else {
+        return false;
+    }
+    *out = (v ^ sign) - sign;
+    return true;
+}
+
+}  // namespace
+
+int requantizeRunPortable(const int32_t* source, int32_t* dest, uint32_t count, int32_t exponent) {
+    RunScale r;
+    prepareRun(r, exponent);
     for (uint32_t i = 0; i < count; ++i) {
-        int32_t x = source[i];
-        uint32_t a = static_cast<uint32_t>(x < 0 ? -x : x);
-        int32_t v;
-        if (a <= 3) {
-            v = tiny[a];
-        } else if (a <= 15) {
-            v = shiftSaturating(small[a], e - 1);
-        } else if (a <= 128) {
-            int32_t m = hi(fraction, static_cast<int32_t>(mediumPower[a - 16]));
-            v = shiftSaturating(static_cast<uint32_t>(m), a < 64 ? e - 4 : e - 6);
-        } else if (a <= static_cast<uint32_t>(kLargestQuantized)) {
-            int32_t m, s;
-            largePower(a, &m, &s);
-            v = shiftSaturating(static_cast<uint32_t>(hi(fraction, m)), e - s);
-        } else {
-            return kBadFrame;
-        }
-        dest[i] = x < 0 ? -v : v;
+        if (!requantizeLine(r, source[i], dest + i)) return kBadFrame;
     }
     return kDecodeOk;
+}
+
+namespace {
+
+#if defined(__x86_64__)
+// Eight lines at a time: the table lookup is two in-register permutations, the sign one
+// instruction; groups holding a magnitude of 16 or more take the line-by-line path.
+__attribute__((target("avx2"))) int requantizeAvx2(const int32_t* source, int32_t* dest, uint32_t count, int32_t exponent) {
+    RunScale r;
+    prepareRun(r, exponent);
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.table));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.table + 8));
+    const __m256i seven = _mm256_set1_epi32(7), fifteen = _mm256_set1_epi32(15);
+    for (uint32_t i = 0; i < count; i += 8) {
+        uint32_t n = count - i < 8 ? count - i : 8;
+        __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int32_t>(n)),
+                                          _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        __m256i x = _mm256_maskload_epi32(source + i, mask);
+        __m256i a = _mm256_abs_epi32(x);
+        if (_mm256_movemask_epi8(_mm256_cmpgt_epi32(a, fifteen))) {
+            for (uint32_t k = 0; k < n; ++k) {
+                if (!requantizeLine(r, source[i + k], dest + i + k)) return kBadFrame;
+            }
+            continue;
+        }
+        __m256i v = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(low, a), _mm256_permutevar8x32_epi32(high, a),
+                                       _mm256_cmpgt_epi32(a, seven));
+        _mm256_maskstore_epi32(dest + i, mask, _mm256_sign_epi32(v, x));
+    }
+    return kDecodeOk;
+}
+#endif
+
+using Requantizer = int (*)(const int32_t*, int32_t*, uint32_t, int32_t);
+
+const Requantizer requantizer = ORVIX_AVX2_OR(requantizeAvx2, requantizeRunPortable);
+
+}  // namespace
+
+int requantizeRun(const int32_t* source, int32_t* dest, uint32_t count, int32_t exponent) {
+    return requantizer(source, dest, count, exponent);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "data_files.h"
@@ -90,4 +91,32 @@ TEST(Polyphase, ResetClearsTheHistory) {
     EXPECT_EQ(state.synthSlot[1], 0u);
     EXPECT_EQ(state.overlapBuffer[0][3], 0);
     EXPECT_EQ(state.activeSubbands[0], 0u);
+}
+
+TEST(Polyphase, EveryPathGivesTheSameSamples) {
+    // Random slots through the dispatched mono and stereo paths and the portable windowing.
+    std::mt19937 rng(9);
+    std::uniform_int_distribution<int32_t> value(-(1 << 25), 1 << 25);
+    int32_t mono[1024] = {}, left[1024] = {}, right[1024] = {}, portableHistory[1024] = {};
+    uint32_t monoSlot = 0, pairSlots[2] = {0, 0}, portableSlot = 0;
+    for (int t = 0; t < 40; ++t) {
+        int32_t samples[32];
+        for (auto& s : samples) s = value(rng);
+        int32_t a[32], b[32], c[32], d[32];
+        std::copy(samples, samples + 32, a), std::copy(samples, samples + 32, b);
+        std::copy(samples, samples + 32, c), std::copy(samples, samples + 32, d);
+        int16_t viaMono[32], viaPair[64], viaPortable[32];
+        ASSERT_EQ(polyphaseSynthesis(a, viaMono, mono, &monoSlot, 1), 0);
+        int32_t* pairSamples[2] = {b, c};
+        int32_t* pairHistory[2] = {left, right};
+        ASSERT_EQ(polyphaseSynthesisStereo(pairSamples, viaPair, pairHistory, pairSlots), 0);
+        portableSlot = (portableSlot - 1) & 15;
+        dct32(d, portableHistory, portableSlot);
+        windowSlotPortable(portableHistory, portableSlot, viaPortable, 1);
+        for (int j = 0; j < 32; ++j) {
+            ASSERT_EQ(viaMono[j], viaPortable[j]) << "slot " << t << " sample " << j;
+            ASSERT_EQ(viaPair[2 * j], viaPortable[j]) << "slot " << t << " sample " << j;
+            ASSERT_EQ(viaPair[2 * j + 1], viaPortable[j]) << "slot " << t << " sample " << j;
+        }
+    }
 }

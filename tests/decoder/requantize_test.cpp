@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "decoder/requantize.h"
 
@@ -54,4 +55,24 @@ TEST(Requantize, NegativeExponentsScaleUpAndSaturate) {
     EXPECT_EQ(requantizeOne(1, -4), 134217728);
     EXPECT_EQ(requantizeOne(200, -40), 0x7FFFFFFF);
     EXPECT_EQ(requantizeOne(-3, -200), -0x7FFFFFFF);
+}
+
+TEST(Requantize, VectorAndPortableRunsAgree) {
+    // Runs of every length up to 20 (the vector path works in groups of eight), magnitudes of
+    // every range, exponents from loud to silent.
+    std::vector<int32_t> lines;
+    for (int32_t x = -kLargestQuantized; x <= kLargestQuantized; x += 37) lines.push_back(x);
+    for (int32_t x = -15; x <= 15; ++x) lines.push_back(x);
+    for (int32_t exponent : {-9, 0, 1, 5, 42, 99, 250}) {
+        for (size_t start = 0; start + 20 < lines.size(); start += 13) {
+            for (uint32_t count = 1; count <= 20; ++count) {
+                std::vector<int32_t> a(lines.begin() + static_cast<long>(start), lines.begin() + static_cast<long>(start + count));
+                std::vector<int32_t> b = a;
+                ASSERT_EQ(requantizeRun(a.data(), a.data(), count, exponent), requantizeRunPortable(b.data(), b.data(), count, exponent));
+                ASSERT_EQ(a, b) << "start " << start << " count " << count << " E " << exponent;
+            }
+        }
+    }
+    int32_t tooLarge[9] = {1, 2, 3, 4, 5, 6, 7, 8207, 1};
+    EXPECT_EQ(requantizeRun(tooLarge, tooLarge, 9, 0), -2);
 }

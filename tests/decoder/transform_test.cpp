@@ -7,6 +7,7 @@
 #include "decoder/dct32_avx2.h"
 #include "decoder/hybrid.h"
 #include "decoder/imdct.h"
+#include "decoder/imdct_avx2.h"
 #include "decoder/polyphase.h"
 
 namespace {
@@ -93,6 +94,36 @@ TEST(Transforms, MatrixingDctIsWithin16UnitsOfTheFormula) {
 }
 
 #if defined(__x86_64__)
+TEST(Transforms, VectorLongSubbandIsIdenticalToThePortableOne) {
+    if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 on this processor";
+    std::mt19937 rng(5);
+    for (int trial = 0; trial < 2000; ++trial) {
+        auto x = randomLines(rng, 18, trial % 3 == 0 ? 0x7FFFFFFF : (1 << 26));
+        auto start = randomLines(rng, 18, 1 << 24);
+        for (uint32_t type : {0u, 1u, 3u}) {
+            for (bool invert : {false, true}) {
+                std::vector<int32_t> prevA = start, prevB = start, outA(18 * 32, 0), outB(18 * 32, 0);
+                longSubbandPortable(x.data(), type, prevA.data(), outA.data(), invert);
+                imdctLongOverlapAvx2(x.data(), type, prevB.data(), outB.data(), invert);
+                ASSERT_EQ(prevA, prevB) << "trial " << trial << " type " << type;
+                ASSERT_EQ(outA, outB) << "trial " << trial << " type " << type;
+            }
+        }
+    }
+}
+
+TEST(Transforms, AliasReductionIsTheSameOnEveryPath) {
+    std::mt19937 rng(6);
+    for (int trial = 0; trial < 500; ++trial) {
+        auto lines = randomLines(rng, 576, trial % 3 == 0 ? 0x7FFFFFFF : (1 << 26));
+        std::vector<int32_t> a = lines, b = lines;
+        uint32_t n = 1 + static_cast<uint32_t>(trial % 32);
+        antialias(a.data(), n);
+        antialiasPortable(b.data(), n);
+        ASSERT_EQ(a, b) << "trial " << trial;
+    }
+}
+
 TEST(Transforms, VectorMatrixingIsIdenticalToThePortableOne) {
     if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 on this processor";
     std::mt19937 rng(4);

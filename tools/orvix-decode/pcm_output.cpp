@@ -1,5 +1,6 @@
 #include "tools/orvix-decode/pcm_output.h"
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -39,6 +40,7 @@ void wavHeader(uint8_t* h, uint64_t dataBytes, uint32_t channels, uint32_t rate)
 
 // Little-endian samples, whatever the host's order.
 bool writeSamples(PcmOutput& out, const int16_t* samples, uint32_t count) {
+    if constexpr (std::endian::native == std::endian::little) return writeBytes(out, samples, 2 * size_t{count});
     uint8_t bytes[4096];
     while (count > 0) {
         uint32_t n = count < sizeof bytes / 2 ? count : static_cast<uint32_t>(sizeof bytes / 2);

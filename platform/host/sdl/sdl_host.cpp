@@ -47,6 +47,7 @@ void wantRaise() { raiseWanted = true; }
 int toScreen(int windowCoordinate, unsigned scale) { return windowCoordinate / static_cast<int>(scale); }
 
 void onKey(const SDL_KeyboardEvent& e) {
+    setShiftKey((e.keysym.mod & KMOD_SHIFT) != 0);
     switch (e.keysym.sym) {
         case SDLK_LEFT: pressKey(VK_LEFT); break;
         case SDLK_RIGHT: pressKey(VK_RIGHT); break;
