@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "library/build_play_list.h"
+#include "platform/controls/common.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/image_list.h"
 #include "platform/gdi/objects.h"
@@ -66,6 +67,10 @@ uint32_t registerPanelClass(HINSTANCE instance) {
     panelClass.hInstance = instance;
     panelClass.lpszClassName = PANEL_CLASS;
     if (RegisterClassW(&panelClass) == 0) return GetLastError();
+    // The list view, the tree, the track bars (and the up-down class, asked for as ever).
+    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
+                                  ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES | ICC_UPDOWN_CLASS};
+    InitCommonControlsEx(&controls);  // a failure leaves those controls out; the panel still runs
     return 0;
 }
 

@@ -7,8 +7,8 @@
 
 inline constexpr char16_t PANEL_CLASS[] = u"Orvix";
 
-// Creates the brushes and pens (the palette follows `colourDisplay`) and registers the class.
-// Returns 0, or the error of the registration.
+// Creates the brushes and pens (the palette follows `colourDisplay`), registers the class and
+// the common controls' classes. Returns 0, or the error of the class registration.
 uint32_t registerPanelClass(HINSTANCE instance);
 
 // Creates the panel window with its DC, fonts, tree images and element layout, brings it to

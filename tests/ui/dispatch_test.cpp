@@ -129,3 +129,17 @@ TEST_F(PanelTest, DestructionGivesSubclassedChildrenTheirProceduresBack) {
 
 }  // namespace
 }  // namespace ui_test
+
+namespace ui_test {
+namespace {
+
+TEST_F(PanelTest, RegisteringThePanelClassRegistersTheControlsItCarries) {
+    for (const char16_t* control : {u"SysListView32", u"SysTreeView32", u"msctls_trackbar32", u"EDIT"}) {
+        HWND child = CreateWindowExW(0, control, u"", WS_CHILD, 0, 100, 50, 50, panel(), nullptr, nullptr, nullptr);
+        EXPECT_NE(child, nullptr) << static_cast<int>(control[0]);
+        if (child) DestroyWindow(child);
+    }
+}
+
+}  // namespace
+}  // namespace ui_test
