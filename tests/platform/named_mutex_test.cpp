@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -9,26 +7,15 @@
 #include "platform/kernel/named_mutex.h"
 #include "platform/kernel/objects.h"
 #include "tests/support/lock_holder.h"
+#include "tests/support/temp_runtime.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A runtime folder of the test's own, so that nothing else running here shares its locks.
 class NamedMutexTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        base = fs::temp_directory_path() / ("orvix-runtime-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(base);
-        fs::permissions(base, fs::perms::owner_all);
-        ::setenv("XDG_RUNTIME_DIR", base.c_str(), 1);
-    }
-    void TearDown() override {
-        ::unsetenv("XDG_RUNTIME_DIR");
-        fs::remove_all(base);
-    }
-    fs::path base;
+    orvix::testing::TempRuntime runtime;
 };
 
 TEST_F(NamedMutexTest, TheSecondCreationOfANameReportsThatItExists) {
@@ -57,7 +44,7 @@ TEST_F(NamedMutexTest, ANameHeldByAnotherProcessExistsUntilThatProcessLetsGo) {
     std::string lock = platform::heldMutexLocks().at(0);
     CloseHandle(mine);
 
-    orvix::testing::LockHolder holder(lock, base);
+    orvix::testing::LockHolder holder(lock, runtime.base());
     ASSERT_TRUE(holder.held());
     HANDLE taken = CreateMutexW(nullptr, FALSE, u"Orvix.Shared");
     ASSERT_NE(taken, nullptr);
@@ -72,8 +59,8 @@ TEST_F(NamedMutexTest, ANameHeldByAnotherProcessExistsUntilThatProcessLetsGo) {
 }
 
 TEST_F(NamedMutexTest, ARuntimeFolderOthersCanWriteIntoIsNotUsed) {
-    fs::create_directories(base / "orvix");
-    fs::permissions(base / "orvix", fs::perms::owner_all | fs::perms::others_all);
+    fs::create_directories(runtime.locks());
+    fs::permissions(runtime.locks(), fs::perms::owner_all | fs::perms::others_all);
     EXPECT_EQ(CreateMutexW(nullptr, FALSE, u"Orvix.Open"), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
 }

@@ -3,7 +3,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -12,6 +11,7 @@
 #include "platform/kernel/errors.h"
 #include "platform/user/focus.h"
 #include "platform/user/window.h"
+#include "tests/support/temp_runtime.h"
 
 namespace windowing_test {
 namespace {
@@ -59,21 +59,14 @@ private:
 class OtherProcessesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        base = fs::temp_directory_path() / ("orvix-w" + std::to_string(::getpid()));
-        fs::create_directories(base / "orvix");
-        fs::permissions(base, fs::perms::owner_all);
-        fs::permissions(base / "orvix", fs::perms::owner_all);
-        ::setenv("XDG_RUNTIME_DIR", base.c_str(), 1);
+        std::filesystem::create_directories(runtime.locks());
+        std::filesystem::permissions(runtime.locks(), std::filesystem::perms::owner_all);
     }
-    void TearDown() override {
-        ::unsetenv("XDG_RUNTIME_DIR");
-        fs::remove_all(base);
-    }
-    fs::path base;
+    orvix::testing::TempRuntime runtime;
 };
 
 TEST_F(OtherProcessesTest, AWindowOfAnotherProcessIsFoundAndAskedToComeToTheFront) {
-    FarProcess far(base / "orvix" / "mutex-Far.sock", {"4096\n", "1\n"});
+    FarProcess far(runtime.locks() / "mutex-Far.sock", {"4096\n", "1\n"});
     HWND found = FindWindowW(u"FarClass", u"Far title");
     ASSERT_NE(found, nullptr);
     EXPECT_FALSE(IsWindow(found));  // a stand-in, not a window of ours
@@ -91,10 +84,10 @@ TEST_F(OtherProcessesTest, ProcessesWithoutTheWindowOrWithoutAnAnswerFindNothing
     int dead = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    (base / "orvix" / "mutex-Dead.sock").string().copy(address.sun_path, sizeof address.sun_path - 1);
+    (runtime.locks() / "mutex-Dead.sock").string().copy(address.sun_path, sizeof address.sun_path - 1);
     ASSERT_EQ(::bind(dead, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ::close(dead);
-    FarProcess other(base / "orvix" / "mutex-Other.sock", {"0\n"});
+    FarProcess other(runtime.locks() / "mutex-Other.sock", {"0\n"});
 
     EXPECT_EQ(FindWindowW(u"FarClass", nullptr), nullptr);
     other.end();

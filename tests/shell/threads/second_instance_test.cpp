@@ -3,23 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <thread>
-
-#include "platform/host/script.h"
-#include "platform/kernel/device_fs.h"
-#include "platform/kernel/module.h"
-#include "platform/kernel/time.h"
-#include "platform/registry/registry.h"
-#include "platform/shell/shell_library.h"
-#include "platform/user/dispatch.h"
 #include "platform/user/focus.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
-#include "shell/startup.h"
 #include "tests/shell/program_fixture.h"
+#include "tests/shell/threads/running_player.h"
 
 namespace shell_test {
 namespace {
@@ -30,30 +19,10 @@ LRESULT plainWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-// Runs this thread's messages until `done` holds or five seconds pass.
-template <class Done>
-bool pumpUntil(Done done) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done() && std::chrono::steady_clock::now() < end) {
-        platform::pumpPending();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
-}
-
 TEST_F(ProgramTest, ASecondStartBringsTheRunningCopyToTheFrontAndEndsWithOne) {
-    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    fs::create_directories(folder / "running");
-    platform::setDeviceRoot((folder / "running").string());
-    platform::setRegistryFile(HKEY_CURRENT_USER, (folder / "running.reg").c_str());
-    platform::setTimeScale(50);
-    platform::installShellLibrary();
-
-    int runningResult = -1;
-    std::thread running([&] { runningResult = WinMain(GetModuleHandleW(nullptr), nullptr, nullptr, 0); });
-    HWND panel = nullptr;
-    ASSERT_TRUE(pumpUntil([&] { return (panel = FindWindowW(u"Orvix", nullptr)) != nullptr; }));
-    ASSERT_TRUE(platform::waitUntilIdle(5000));
+    RunningPlayer running(folder, runtime);
+    HWND panel = running.panel();
+    ASSERT_NE(panel, nullptr);
 
     // Another window takes the front.
     WNDCLASSW plain{};
@@ -70,12 +39,8 @@ TEST_F(ProgramTest, ASecondStartBringsTheRunningCopyToTheFrontAndEndsWithOne) {
 
     PostMessageW(panel, WM_CLOSE, 0, 0);
     pumpUntil([&] { return !IsWindow(panel); });
-    running.join();
-    EXPECT_EQ(runningResult, 0);
+    EXPECT_EQ(running.result(), 0);
     DestroyWindow(other);
-    platform::setTimeScale(1);
-    platform::setRegistryFile(HKEY_CURRENT_USER, nullptr);
-    ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 }  // namespace
