@@ -29,7 +29,7 @@ bool waitUntilPlaying() {
 
 DWORD playerThreadMain(LPVOID) {
     while (waitUntilPlaying()) {
-        // Nothing plays an entry yet: keep idling without spinning until playback is off again.
+        // Entries are not played from here yet: look again in a while rather than spin.
         Sleep(idlePollMs);
     }
     return 0;

@@ -66,10 +66,10 @@ uint32_t setDisplayPower(uint32_t request) {
     if (request == displayOffRequest) {
         SetFocus(ui.mainWindow);
     } else if (request == displayOnRequest || request == displayForceOnRequest) {
-        SetWindowPos(ui.mainWindow, HWND_NOTOPMOST, 0, TASK_BAR_HEIGHT, 240, 294, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        SetWindowPos(ui.mainWindow, HWND_NOTOPMOST, 0, TASK_BAR_HEIGHT, SCREEN_WIDTH, windowedHeight, SWP_NOACTIVATE | SWP_SHOWWINDOW);
         ui.fullScreen = 1;
         shellFullScreen(ui.mainWindow, SHFS_HIDETASKBAR | SHFS_HIDESIPBUTTON);
-        SetWindowPos(ui.mainWindow, HWND_TOPMOST, 0, 0, 240, 320, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        SetWindowPos(ui.mainWindow, HWND_TOPMOST, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     }
     return result;
 }

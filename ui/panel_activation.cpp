@@ -13,9 +13,6 @@ namespace {
 constexpr DWORD hideBars = SHFS_HIDETASKBAR | SHFS_HIDESIPBUTTON;
 constexpr DWORD showBars = SHFS_SHOWTASKBAR | SHFS_SHOWSIPBUTTON | SHFS_SHOWSTARTICON;
 
-constexpr int screenWidth = 240, screenHeight = 320;
-constexpr int inactiveHeight = 268;
-constexpr int windowedHeight = screenHeight - TASK_BAR_HEIGHT;
 
 }  // namespace
 
@@ -31,12 +28,12 @@ LRESULT onActivate(HWND window, UINT, WPARAM wParam, LPARAM) {
         SetForegroundWindow(ui.mainWindow);
         ui.fullScreen = 1;
         shellFullScreen(window, hideBars);
-        SetWindowPos(window, HWND_TOPMOST, 0, 0, screenWidth, screenHeight, SWP_SHOWWINDOW);
+        SetWindowPos(window, HWND_TOPMOST, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, SWP_SHOWWINDOW);
         ui.activatedAt = GetTickCount();
     } else if (state == WA_INACTIVE) {
         ui.windowActive = 0;
         setDisplayPower(displayOnRequest);
-        SetWindowPos(window, HWND_NOTOPMOST, 0, TASK_BAR_HEIGHT, screenWidth, inactiveHeight, SWP_NOACTIVATE);
+        SetWindowPos(window, HWND_NOTOPMOST, 0, TASK_BAR_HEIGHT, SCREEN_WIDTH, inactiveHeight, SWP_NOACTIVATE);
         ui.fullScreen = 0;
         shellFullScreen(window, showBars);
     }
@@ -46,7 +43,7 @@ LRESULT onActivate(HWND window, UINT, WPARAM wParam, LPARAM) {
 LRESULT onHelp(HWND window, UINT, WPARAM, LPARAM) {
     ui.fullScreen = 0;
     shellFullScreen(window, SHFS_SHOWTASKBAR);
-    SetWindowPos(window, HWND_TOP, 0, TASK_BAR_HEIGHT, screenWidth, windowedHeight, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    SetWindowPos(window, HWND_TOP, 0, TASK_BAR_HEIGHT, SCREEN_WIDTH, windowedHeight, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     ui.sipAutoOff = 1;
     return 0;
 }
@@ -57,10 +54,10 @@ void setFullScreen(HWND window) {
     if (placed.top != 0) {
         ui.fullScreen = 1;
         shellFullScreen(window, hideBars);
-        SetWindowPos(window, HWND_TOPMOST, 0, 0, screenWidth, screenHeight, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        SetWindowPos(window, HWND_TOPMOST, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     } else {
         ui.fullScreen = 0;
         shellFullScreen(window, SHFS_SHOWTASKBAR);
-        SetWindowPos(window, HWND_NOTOPMOST, 0, TASK_BAR_HEIGHT, screenWidth, windowedHeight, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        SetWindowPos(window, HWND_NOTOPMOST, 0, TASK_BAR_HEIGHT, SCREEN_WIDTH, windowedHeight, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     }
 }

@@ -42,9 +42,9 @@ void elapsedText(uint64_t milliseconds, uint32_t listCount, WCHAR* out) {
 
 uint32_t averageBitrate(uint32_t bitrateSum, uint32_t frames, bool mpeg1) {
     uint32_t kbps = frames ? bitrateSum / frames : 0;
-    bool early = frames < framesForFirstEstimate;
-    if (mpeg1) return early ? (kbps >= 128 && kbps <= 140 ? kbps : 140) : std::clamp(kbps, 32u, 320u);
-    return early ? std::max(kbps, 64u) : std::clamp(kbps, 8u, 160u);
+    if (frames >= framesForFirstEstimate) return boundedBitrate(kbps, mpeg1);
+    if (mpeg1) return kbps >= 128 && kbps <= 140 ? kbps : 140;
+    return std::max(kbps, 64u);
 }
 
 uint32_t averageFrameLength(uint32_t fileSize, uint32_t tagFrames, uint32_t kbps, uint32_t sampleRate, bool mpeg1) {

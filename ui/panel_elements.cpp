@@ -1,3 +1,5 @@
+#include "ui/panel_elements.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -6,7 +8,6 @@
 #include "platform/kernel/errors.h"
 #include "platform/user/paint.h"
 #include "shell/version.h"
-#include "ui/panel_elements.h"
 #include "ui/panel_fonts.h"
 #include "ui/panel_objects.h"
 #include "ui/ui_state.h"
