@@ -1,5 +1,5 @@
 #pragma once
-// Building the play list from the current specification.
+// Building the play list from the file mask or play-list file of the current source.
 
 #include <cstdint>
 
