@@ -15,11 +15,10 @@
 namespace shell_test {
 namespace {
 
-// Dispatched as a timer procedure on the player's own thread: a write through a null pointer.
-void faultingTimer(HWND, UINT, UINT_PTR, DWORD) {
-    volatile int* nowhere = nullptr;
-    *nowhere = 1;
-}
+// Dispatched as a timer procedure on the player's own thread: a write to an address that is
+// never mapped (volatile, so that the compiler cannot see what it holds).
+int* volatile unmapped = reinterpret_cast<int*>(uintptr_t{16});
+void faultingTimer(HWND, UINT, UINT_PTR, DWORD) { *unmapped = 1; }
 
 TEST_F(ProgramTest, AFaultInTheMessageLoopIsShownLoggedAndEndsTheStart) {
     platform::clearShownMessageBoxes();
