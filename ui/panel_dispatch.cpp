@@ -6,6 +6,7 @@
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
 #include "ui/control_colour.h"
+#include "ui/list_notifications.h"
 #include "ui/panel_activation.h"
 #include "ui/panel_close.h"
 #include "ui/panel_paint.h"
@@ -61,6 +62,7 @@ const MessageEntry panelMessages[] = {
     {WM_CTLCOLORSCROLLBAR, onControlColour},
     {WM_CTLCOLORBTN, onControlColour},
     {WM_PAINT, paintPanel},
+    {WM_NOTIFY, notifyInput},
     {WM_TIMER, onTimer},
     {WM_HELP, onHelp},
 };
