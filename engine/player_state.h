@@ -156,6 +156,16 @@ struct PlayerState {
     Shared32 headerBusy;  // the session is changing what the readouts show; they skip the format
     Shared32 averageKbps;  // the readouts' estimate for a variable bit rate
     Shared32 averageFrameBytes;
+
+    // Play list words the player thread uses. The chooser answers in currentEntry and
+    // currentRow; a row the user picks arrives as requestedEntry (its index + 1) with its row in
+    // orderRow; orderRowValid and the play list's reload request make the chooser re-read the
+    // number of that row. listRebuilding is set while a build or an append changes the store.
+    Shared32 requestedEntry;
+    SharedS32 currentRow;  // -1 none
+    SharedS32 orderRow;
+    Shared32 orderRowValid;
+    Shared32 listRebuilding;
 };
 
 extern PlayerState player;

@@ -6,6 +6,7 @@
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
 #include "ui/control_colour.h"
+#include "ui/list_notifications.h"
 #include "ui/panel_activation.h"
 #include "ui/panel_close.h"
 #include "ui/panel_paint.h"
@@ -64,6 +65,7 @@ const MessageEntry panelMessages[] = {
     {WM_PAINT, paintPanel},
     {WM_VSCROLL, onTrackBarScroll},
     {WM_HSCROLL, onTrackBarScroll},
+    {WM_NOTIFY, notifyInput},
     {WM_TIMER, onTimer},
     {WM_HELP, onHelp},
 };

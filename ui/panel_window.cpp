@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "library/build_play_list.h"
+#include "library/list_view.h"
 #include "platform/controls/common.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/image_list.h"
@@ -94,6 +95,7 @@ uint32_t createPanelWindow(HINSTANCE instance) {
         if (code == 0) code = layoutPanel();
         stage(7760);
         if (code == 0) code = createTrackBars(ui.mainWindow);
+        if (code == 0) code = createListView();
         stage(7770);
         stage(7780);
         showAtFullScreen(ui.mainWindow);
