@@ -91,7 +91,7 @@ void drawChannel(DrawingScope& scope, HWND bar, BarKind kind, const RECT& client
 
 }  // namespace
 
-LRESULT trackBarCustomDraw(NMCUSTOMDRAW* draw) {
+LRESULT trackBarCustomDraw(const NMCUSTOMDRAW* draw) {
     if (draw->dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
     if (draw->dwDrawStage != CDDS_ITEMPREPAINT) return 0;
     HWND bar = draw->hdr.hwndFrom;

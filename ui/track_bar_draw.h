@@ -9,4 +9,4 @@
 // A track bar's custom-draw notification: CDRF_NOTIFYITEMDRAW before the paint; for the thumb,
 // the channel (with the focus mark) and the tics it draws, CDRF_SKIPDEFAULT; 0 for anything
 // else, which the bar then draws itself.
-LRESULT trackBarCustomDraw(NMCUSTOMDRAW* draw);
+LRESULT trackBarCustomDraw(const NMCUSTOMDRAW* draw);
