@@ -94,7 +94,7 @@ TEST_F(FocusRing, ShowingThePageFocusesThePresetsBarAndABrokenRingPositionIsMend
     showEqualizer();
     EXPECT_EQ(GetFocus(), bar(16));
 
-    leaveEqualizerPage(pageId);
+    leaveEqualizerPage(nullptr, pageId);
     settings.eqFocusPositions[1] = 200;  // never a bar: mended to 0 and written back
     showEqualizer();
     EXPECT_EQ(GetFocus(), bar(0));
@@ -104,7 +104,7 @@ TEST_F(FocusRing, ShowingThePageFocusesThePresetsBarAndABrokenRingPositionIsMend
 TEST_F(FocusRing, LeavingThePageHidesTheBandBarsAndKeepsTheVolumeBar) {
     showEqualizer();
     for (int ring = 0; ring < RING_POSITIONS; ++ring) EXPECT_TRUE(IsWindowVisible(bar(ring))) << ring;
-    leaveEqualizerPage(pageId);
+    leaveEqualizerPage(nullptr, pageId);
     EXPECT_EQ(ui.panelPage, pageId);
     for (int ring = 0; ring < VOLUME_RING; ++ring) EXPECT_FALSE(IsWindowVisible(bar(ring))) << ring;
     EXPECT_TRUE(IsWindowVisible(bar(VOLUME_RING)));

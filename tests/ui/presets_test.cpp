@@ -86,7 +86,7 @@ TEST_F(EqualizerPageTest, TheTabShowsTheDigitsWithTheCurrentPresetLit) {
         }
     }
     // On the ID page the tab names the preset instead: no highlight anywhere.
-    leaveEqualizerPage(pageId);
+    leaveEqualizerPage(nullptr, pageId);
     EXPECT_EQ(pixel(highlightColumn(6), tabMiddleRow()), tabFill);
 }
 
