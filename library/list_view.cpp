@@ -56,7 +56,7 @@ int appendEntryRow(uint32_t i) {
 }
 
 void sortBySetting() {
-    if (settings.sortKey != sortByShuffle) sendToList(LVM_SORTITEMS, settings.sortKey, reinterpret_cast<LPARAM>(&compareEntries));
+    if (settings.sortKey != sortByShuffle) sortListView(settings.sortKey);
 }
 
 void sizeNumberAndSizeColumns() {
@@ -130,6 +130,10 @@ LRESULT listViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     WNDPROC base = listModel.listViewBase;
     return base ? CallWindowProcW(base, window, message, wParam, lParam)
                 : DefWindowProcW(window, message, wParam, lParam);
+}
+
+void sortListView(uint32_t key) {
+    sendToList(LVM_SORTITEMS, key, reinterpret_cast<LPARAM>(&compareEntries));
 }
 
 void fillListView() {
