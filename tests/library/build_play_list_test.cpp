@@ -166,6 +166,30 @@ TEST_F(BuildPlayList, RecordsPastTheByteLimitLeaveNoBytesInReserve) {
     EXPECT_EQ(listModel.reserveSlots, 51u);
 }
 
+TEST_F(BuildPlayList, WithoutMemoryABuildKeepsWhatItCouldScan) {
+    files("Music/", {"a.mp3", "b.mp3"});
+    useMask(u"\\Music\\*.mp3");
+    ASSERT_EQ(buildPlayList(), 0u);  // the shuffle table is made once, here
+    struct Case {
+        unsigned skip;  // allocations that succeed: the scan's records, then its offsets
+        uint32_t count;
+    };
+    for (const Case& c : {Case{0, 0}, Case{2, 2}}) {
+        SCOPED_TRACE(c.skip);
+        platform::fault::failCalls(platform::fault::Point::allocate, ERROR_NOT_ENOUGH_MEMORY, 1, c.skip);
+        EXPECT_EQ(buildPlayList(), 0u);
+        EXPECT_EQ(platform::fault::injectedSoFar(platform::fault::Point::allocate), 1u);
+        platform::fault::clearAll();
+        EXPECT_EQ(list().count, c.count);
+        EXPECT_EQ(player.listCount, c.count);
+        // Without the block of its own the records stay in the scan's block, which holds them.
+        if (c.count) {
+            EXPECT_EQ(list().dataBytes, maxListBytes + recordSlack);
+            EXPECT_EQ(paths(list()), (std::vector<std::string>{"\\Music\\a.mp3", "\\Music\\b.mp3"}));
+        }
+    }
+}
+
 TEST_F(BuildPlayList, OnlyTheTitleAndArtistSortsSurviveABuild) {
     files("Music/", {"a.mp3"});
     useMask(u"\\Music\\*.mp3");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "engine/notify.h"
@@ -14,6 +16,7 @@
 #include "library/play_list.h"
 #include "platform/controls/list_view.h"
 #include "platform/host/headless/headless.h"
+#include "platform/kernel/device_fs.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/window.h"
 #include "platform/user/window_pos.h"
@@ -39,6 +42,19 @@ TEST_F(PlayListTest, ABuildShowsEveryFileCheckedNumberedNamedAndSized) {
     EXPECT_EQ(player.listCount, 3u);
     EXPECT_TRUE(IsWindowVisible(listModel.listView));
     EXPECT_EQ(GetDlgCtrlID(listModel.listView), listViewId);
+}
+
+TEST_F(PlayListTest, TheDefaultMaskFindsTheFilesOfAStorageCard) {
+    std::filesystem::path card = device->root().string() + "-card";
+    std::filesystem::create_directories(card / "Albums");
+    for (const char* name : {"one.mp3", "Albums/two.mp3"}) std::ofstream(card / name) << "data";
+    ASSERT_EQ(platform::mountCard("Storage Card=" + card.string()), 0u);
+    setMask(u"*.mp3");
+    ASSERT_EQ(buildPlayList(), 0u);
+    EXPECT_EQ(column(1), (std::vector<std::u16string>{u"one.mp3", u"two.mp3"}));
+    EXPECT_EQ(column(2), (std::vector<std::u16string>{u" 0.1x", u" 0.1x"}));
+    EXPECT_EQ(numbers(), (std::vector<uint32_t>{1, 2}));
+    std::filesystem::remove_all(card);
 }
 
 TEST_F(PlayListTest, UncheckingARowMovesTheHigherNumbersDown) {

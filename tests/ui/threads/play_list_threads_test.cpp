@@ -70,24 +70,32 @@ TEST_F(ChooserThread, TheRowsComeInNumberOrderAndTheListEnds) {
 TEST_F(ChooserThread, RebuildsWhileTheChooserRunsNeverHandItAFreedEntry) {
     settings.playMode = playModeWrapping;
     buildFrom("Music", {"a.mp3", "b.mp3", "c.mp3", "d.mp3"});
+    std::atomic<bool> stop{false}, finished{false};
     std::atomic<int> badAnswers{0}, answers{0};
-    int rebuilds = 0;
-    ASSERT_TRUE(runBeside(
-        [&] {
-            for (int i = 0; i < 200; ++i) {
-                int32_t entry = chooseNextEntry(1);
-                if (entry < 0) continue;
-                answers++;
+    std::thread chooser([&] {
+        while (!stop) {
+            int32_t entry = chooseNextEntry(1);
+            if (entry < 0) continue;
+            answers++;
+            // The player reads the path while the panel may be rebuilding: the entry is then
+            // gone (87) or still whole, never freed memory.
+            for (int read = 0; read < 20; ++read) {
                 WCHAR path[maxEntryPath];
                 uint32_t nameOffset = 0;
-                // A rebuild may have come between: then the entry is gone (87), never garbage.
                 uint32_t status = copyEntryPath(static_cast<uint32_t>(entry), path, maxEntryPath, &nameOffset);
                 if (entry >= 4 || (status == 0 && std::u16string(path).rfind(u"\\Music\\", 0) != 0)) badAnswers++;
             }
-        },
-        [&] {
-            if (rebuilds++ % 3 == 0) buildPlayList();
-        }));
+        }
+        finished = true;
+    });
+    // The panel's thread rebuilds the list over and over, serving the chooser in between.
+    for (int rebuild = 0; rebuild < 200; ++rebuild) {
+        buildPlayList();
+        platform::pumpPending();
+    }
+    stop = true;
+    while (!finished) platform::pumpFor(1);  // its last messages still need serving
+    chooser.join();
     EXPECT_EQ(badAnswers, 0);
     EXPECT_GT(answers, 0);
 }
