@@ -11,6 +11,7 @@
 #include "ui/panel_close.h"
 #include "ui/panel_paint.h"
 #include "ui/panel_timers.h"
+#include "ui/track_bar_scroll.h"
 #include "ui/ui_state.h"
 
 namespace {
@@ -62,6 +63,8 @@ const MessageEntry panelMessages[] = {
     {WM_CTLCOLORSCROLLBAR, onControlColour},
     {WM_CTLCOLORBTN, onControlColour},
     {WM_PAINT, paintPanel},
+    {WM_VSCROLL, onTrackBarScroll},
+    {WM_HSCROLL, onTrackBarScroll},
     {WM_NOTIFY, notifyInput},
     {WM_TIMER, onTimer},
     {WM_HELP, onHelp},

@@ -22,6 +22,7 @@
 #include "shell/shell_state.h"
 #include "shell/version.h"
 #include "ui/panel_activation.h"
+#include "ui/equalizer_page.h"
 #include "ui/panel_dispatch.h"
 #include "ui/panel_elements.h"
 #include "ui/panel_fonts.h"
@@ -93,6 +94,7 @@ uint32_t createPanelWindow(HINSTANCE instance) {
         stage(7750);
         if (code == 0) code = layoutPanel();
         stage(7760);
+        if (code == 0) code = createTrackBars(ui.mainWindow);
         if (code == 0) code = createListView();
         stage(7770);
         stage(7780);

@@ -17,9 +17,10 @@ public:
     // whether it got it). `scratch` is a folder for its two signal files.
     LockHolder(const std::filesystem::path& lockFile, const std::filesystem::path& scratch)
         : held_(scratch / "lock-held"), release_(scratch / "lock-release") {
-        std::string command = "flock -n '" + lockFile.string() + "' -c 'touch \"" + held_.string() +
+        // The signal file goes only after flock(1) has ended, so its absence means the lock is free.
+        std::string command = "(flock -n '" + lockFile.string() + "' -c 'touch \"" + held_.string() +
                               "\"; for i in $(seq 200); do [ -e \"" + release_.string() +
-                              "\" ] && break; sleep 0.05; done; rm \"" + held_.string() + "\"' >/dev/null 2>&1 &";
+                              "\" ] && break; sleep 0.05; done'; rm -f \"" + held_.string() + "\") >/dev/null 2>&1 &";
         if (std::system(command.c_str()) != 0) return;
         for (int i = 0; i < 500 && !std::filesystem::exists(held_); ++i) ::usleep(10000);
     }
