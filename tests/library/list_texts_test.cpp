@@ -16,7 +16,9 @@ std::unique_ptr<uint8_t[]> record(const std::u16string& name, uint32_t word0 = 0
     return block;
 }
 
-const PlayEntry* entryIn(const std::unique_ptr<uint8_t[]>& block) { return reinterpret_cast<const PlayEntry*>(block.get()); }
+const PlayEntry* entryIn(const std::unique_ptr<uint8_t[]>& block) {
+    return reinterpret_cast<const PlayEntry*>(block.get());
+}
 
 TEST(ListTexts, TheSizeColumnRoundsUpToTheNextTenthAndNamesTheLocation) {
     struct Case {

@@ -101,6 +101,22 @@ TEST_F(PlayListTest, AnAppendNumbersTheNewRowsAfterTheExistingOnes) {
     EXPECT_FALSE(IsWindowVisible(listModel.listView));
 }
 
+TEST_F(PlayListTest, AfterABuildThatFoundNoFileAnAppendNumbersFromOne) {
+    buildFrom("Music", fiveSongs);
+    settings.browseFiles = 0;
+    *std::copy_n(u"\\gone.txt", 10, settings.pathSlots[0]) = 0;
+    EXPECT_EQ(buildPlayList(), 2u);
+    EXPECT_EQ(rowCount(), 0);
+    EXPECT_EQ(listModel.checkedCount, 0u);
+
+    settings.browseFiles = 1;
+    device->write("More/x.mp3", "data");
+    device->write("More/y.mp3", "data");
+    setMask(u"\\More\\*.mp3");
+    EXPECT_EQ(appendPlayList(), 0u);
+    EXPECT_EQ(numbers(), (std::vector<uint32_t>{1, 2}));
+}
+
 // Scanned in this order: "Beta [Abe]", "Charlie", "Delta", "[Zed] Alpha" (B < C < D < "[").
 const std::vector<std::string> sortSongs = {"Beta [Abe].mp3", "Charlie.mp3", "Delta.mp3", "[Zed] Alpha.mp3"};
 
@@ -134,13 +150,15 @@ TEST_F(PlayListTest, SortingBySizeAndByPlayOrder) {
 
     // Equal sizes fall back to the title order.
     sortListView(sortBySize);
-    EXPECT_EQ(column(1), (std::vector<std::u16string>{u"[Zed] Alpha.mp3", u"Charlie.mp3", u"Delta.mp3", u"Beta [Abe].mp3"}));
+    EXPECT_EQ(column(1),
+              (std::vector<std::u16string>{u"[Zed] Alpha.mp3", u"Charlie.mp3", u"Delta.mp3", u"Beta [Abe].mp3"}));
     EXPECT_EQ(column(2), (std::vector<std::u16string>{u" 0.1 ", u" 0.1 ", u" 1.1 ", u" 2.1 "}));
     // The play order brings back the order of the numbers; the rows kept theirs.
     sortListView(sortByTitle);
     ASSERT_EQ(column(1), byTitle);
     sortListView(sortByPlayOrder);
-    EXPECT_EQ(column(1), (std::vector<std::u16string>{u"Beta [Abe].mp3", u"Charlie.mp3", u"Delta.mp3", u"[Zed] Alpha.mp3"}));
+    EXPECT_EQ(column(1),
+              (std::vector<std::u16string>{u"Beta [Abe].mp3", u"Charlie.mp3", u"Delta.mp3", u"[Zed] Alpha.mp3"}));
     EXPECT_EQ(numbers(), (std::vector<uint32_t>{1, 2, 3, 4}));
     // With no row checked every row is alike by play order: nothing moves.
     sortListView(sortByTitle);
