@@ -12,7 +12,10 @@
 #include "engine/frame_header.h"
 #include "engine/out_buffer.h"
 #include "engine/shared_word.h"
+#include "platform/kernel/fault_guard.h"
 #include "platform/types.h"
+
+inline constexpr uint32_t PLAYER_PATH_CHARS = 260;  // a path and its terminator
 
 struct PlayerState {
     // Stream input: the reader's window over the file being played.
@@ -77,7 +80,7 @@ struct PlayerState {
     SharedWord<const WCHAR*> currentPath;  // handed over with publish()/acquire()
 
     // Audio output.
-    uint32_t bufferSeconds;  // 1..8 once the output buffers exist, 0 before
+    Shared32 bufferSeconds;  // 1..8 once the output buffers exist, 0 before (the stop reads it)
     Shared32 buffersDone;
 
     // Transport: written by the user interface, polled by the player thread and the session.
@@ -95,6 +98,13 @@ struct PlayerState {
     Shared32 shutdownRequested;
     SharedS32 engineStatus;
     Shared32 ioThroughput;
+    Shared32 powerTimeoutChanged;  // the battery time-out raised for playback (seconds), 0 when not
+
+    // The player thread's own (player_thread.h).
+    WCHAR playingPath[PLAYER_PATH_CHARS];     // currentPath points here while an entry plays
+    WCHAR lastPlayedPath[PLAYER_PATH_CHARS];  // the close notes it in the log (after the thread ended)
+    FaultCapture lastException;  // the fault being handled; cleared afterwards
+    ExceptionCount exceptionCount;
 
     // Audio output (with bufferSeconds and buffersDone above): the wave device, the ring of
     // output buffers, the tail and their counters. The completion callback writes
@@ -156,6 +166,16 @@ struct PlayerState {
     Shared32 headerBusy;  // the session is changing what the readouts show; they skip the format
     Shared32 averageKbps;  // the readouts' estimate for a variable bit rate
     Shared32 averageFrameBytes;
+
+    // Play list words the player thread uses. The chooser answers in currentEntry and
+    // currentRow; a row the user picks arrives as requestedEntry (its index + 1) with its row in
+    // orderRow; orderRowValid and the play list's reload request make the chooser re-read the
+    // number of that row. listRebuilding is set while a build or an append changes the store.
+    Shared32 requestedEntry;
+    SharedS32 currentRow;  // -1 none
+    SharedS32 orderRow;
+    Shared32 orderRowValid;
+    Shared32 listRebuilding;
 };
 
 extern PlayerState player;

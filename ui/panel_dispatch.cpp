@@ -5,11 +5,15 @@
 #include "platform/user/message_queue.h"
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
+#include "engine/notify.h"
 #include "ui/control_colour.h"
+#include "ui/key_input.h"
 #include "ui/panel_activation.h"
 #include "ui/panel_close.h"
 #include "ui/panel_paint.h"
 #include "ui/panel_timers.h"
+#include "ui/player_notify.h"
+#include "ui/stylus_input.h"
 #include "ui/ui_state.h"
 
 namespace {
@@ -61,6 +65,12 @@ const MessageEntry panelMessages[] = {
     {WM_CTLCOLORSCROLLBAR, onControlColour},
     {WM_CTLCOLORBTN, onControlColour},
     {WM_PAINT, paintPanel},
+    {WM_KEYDOWN, keyInput},
+    {WM_HOTKEY, hotKeyInput},
+    {WM_LBUTTONDOWN, stylusInput},
+    {WM_LBUTTONUP, stylusInput},
+    {WM_MOUSEMOVE, stylusInput},
+    {WM_PLAYERNOTIFY, playerNotifyMessage},
     {WM_TIMER, onTimer},
     {WM_HELP, onHelp},
 };

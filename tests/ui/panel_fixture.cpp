@@ -54,6 +54,10 @@ void freshPlayer() {
     player.playerThread = nullptr;
     player.shutdownRequested = 0;
     player.normalPriority = THREAD_PRIORITY_NORMAL;
+    player.uiThreadId = GetCurrentThreadId();  // this thread owns the panel and draws
+    player.panelOptions = 0;
+    player.fastScan = 0;
+    player.seekState = 0;
 }
 
 }  // namespace
