@@ -5,6 +5,7 @@
 #include "engine/decode_path.h"
 #include "engine/output_ring.h"
 #include "engine/player_state.h"
+#include "library/build_play_list.h"
 #include "platform/gdi/icon.h"
 #include "platform/gdi/image_list.h"
 #include "platform/gdi/objects.h"
@@ -31,6 +32,7 @@ void releaseResources() {
     release(ui.keyboardIcon, [](HBITMAP b) { DeleteObject(b); });
     release(ui.programIcon, [](HICON i) { DestroyIcon(i); });
     release(ui.treeImageList, [](HIMAGELIST l) { ImageList_Destroy(l); });
+    releasePlayList();
     player.currentPath.publish(u"");
     release(player.readBuffer, [](uint8_t* b) { freeMemory(largeBlock, b); });
     player.readBufferSize = 0;

@@ -9,6 +9,7 @@
 #include "ui/drawing_scope.h"
 #include "ui/panel_elements.h"
 #include "ui/panel_fonts.h"
+#include "ui/preset_digits.h"
 #include "ui/ui_state.h"
 #include "ui/wide_format.h"
 
@@ -72,7 +73,11 @@ void drawOne(DrawingScope& scope, int number, bool pressed) {
 
     if (number == elementIdTab || number == elementModeButton) r.left += 2;
     if (number == elementFullScreenTab) r.left += ui.fullScreen ? 1 : 2;
-    if (number == elementEqualizerTab && ui.panelPage != pageEqualizer) {
+    if (number == elementEqualizerTab && ui.panelPage == pageEqualizer) {
+        drawPresetDigits(scope, r, ink);
+        return;
+    }
+    if (number == elementEqualizerTab) {
         text = equalizerTabLabel();
         r.left += 3;
     }

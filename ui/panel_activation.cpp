@@ -6,6 +6,7 @@
 #include "platform/user/messages.h"
 #include "platform/user/window_pos.h"
 #include "ui/display_power.h"
+#include "ui/equalizer_page.h"
 #include "ui/ui_state.h"
 
 namespace {
@@ -60,4 +61,5 @@ void setFullScreen(HWND window) {
         shellFullScreen(window, SHFS_SHOWTASKBAR);
         SetWindowPos(window, HWND_NOTOPMOST, 0, TASK_BAR_HEIGHT, SCREEN_WIDTH, windowedHeight, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     }
+    refocusEqualizerPage();
 }

@@ -2,18 +2,20 @@
 
 #include <iterator>
 
+#include "engine/notify.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
-#include "engine/notify.h"
 #include "ui/control_colour.h"
 #include "ui/key_input.h"
+#include "ui/list_notifications.h"
 #include "ui/panel_activation.h"
 #include "ui/panel_close.h"
 #include "ui/panel_paint.h"
 #include "ui/panel_timers.h"
 #include "ui/player_notify.h"
 #include "ui/stylus_input.h"
+#include "ui/track_bar_scroll.h"
 #include "ui/ui_state.h"
 
 namespace {
@@ -65,6 +67,9 @@ const MessageEntry panelMessages[] = {
     {WM_CTLCOLORSCROLLBAR, onControlColour},
     {WM_CTLCOLORBTN, onControlColour},
     {WM_PAINT, paintPanel},
+    {WM_VSCROLL, onTrackBarScroll},
+    {WM_HSCROLL, onTrackBarScroll},
+    {WM_NOTIFY, notifyInput},
     {WM_KEYDOWN, keyInput},
     {WM_HOTKEY, hotKeyInput},
     {WM_LBUTTONDOWN, stylusInput},

@@ -6,6 +6,7 @@
 #include "platform/gdi/objects.h"
 #include "platform/user/paint.h"
 #include "ui/draw_elements.h"
+#include "ui/eq_labels.h"
 #include "ui/drawing_scope.h"
 #include "ui/panel_elements.h"
 #include "ui/readouts.h"
@@ -40,6 +41,8 @@ LRESULT paintPanel(HWND window, UINT, WPARAM, LPARAM) {
         drawTransport(dc, 0, TRANSPORT_BUTTONS, 0);
         if (ui.filePageShown) {
             drawElements(dc, elementFileCaption, elementCounter - elementFileCaption + 1, 0);
+        } else if (ui.panelPage == pageEqualizer) {
+            drawEqLabels(ALL_LABELS_FOCUSED);
         } else if (ui.panelPage == pageId) {
             drawIdPage(window, nullptr);
             drawReadouts(window, dc);

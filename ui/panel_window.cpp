@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "library/build_play_list.h"
+#include "library/list_view.h"
 #include "platform/controls/common.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/image_list.h"
@@ -21,6 +22,7 @@
 #include "shell/shell_state.h"
 #include "shell/version.h"
 #include "ui/panel_activation.h"
+#include "ui/equalizer_page.h"
 #include "ui/panel_dispatch.h"
 #include "ui/panel_elements.h"
 #include "ui/panel_fonts.h"
@@ -92,6 +94,8 @@ uint32_t createPanelWindow(HINSTANCE instance) {
         stage(7750);
         if (code == 0) code = layoutPanel();
         stage(7760);
+        if (code == 0) code = createTrackBars(ui.mainWindow);
+        if (code == 0) code = createListView();
         stage(7770);
         stage(7780);
         showAtFullScreen(ui.mainWindow);

@@ -3,6 +3,7 @@
 #include "platform/gdi/draw.h"
 #include "platform/gdi/objects.h"
 #include "platform/host/headless/headless.h"
+#include "platform/user/paint.h"
 #include "tests/ui/panel_fixture.h"
 #include "ui/draw_elements.h"
 #include "ui/panel_elements.h"
@@ -16,11 +17,14 @@ RECT rectOf(int element) {
     return RECT{e.left, e.top, e.left + e.width, e.top + e.height};
 }
 
-// Paints the whole screen one colour, so that whatever is drawn next stands out.
+// Paints the whole screen one colour, so that whatever is drawn next stands out. The screen's
+// own DC covers the play list too, which the panel's DC leaves out.
 void blank(COLORREF colour) {
     RECT all{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
     HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(ui.panelDC, &all, brush);
+    HDC screen = GetDC(nullptr);
+    FillRect(screen, &all, brush);
+    ReleaseDC(nullptr, screen);
     DeleteObject(brush);
 }
 
