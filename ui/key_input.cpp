@@ -6,6 +6,7 @@
 #include "platform/user/message_queue.h"
 #include "platform/user/messages.h"
 #include "ui/display_power.h"
+#include "ui/equalizer_page.h"
 #include "ui/ui_state.h"
 
 namespace {
@@ -14,6 +15,7 @@ constexpr int transportY = 300;
 constexpr int previousX = 17, playX = 119, pauseX = 153, stopX = 187, nextX = 221;
 constexpr int fastForwardX = 85;
 constexpr DWORD tapHoldMs = 80;
+constexpr int quietestPosition = 63;  // the volume bar shows 63 minus the volume
 
 // Left and right act as the fourth and second buttons, the volume keys as up and down.
 UINT mappedKey(UINT key) {
@@ -63,9 +65,19 @@ LRESULT keyInput(HWND window, UINT, WPARAM key, LPARAM) {
             if (onPanel) tapAt(window, stopX, transportY);
             return 0;
         case VK_UP:
-        case VK_DOWN:
-            if (onPanel) releaseFastForward(window);
+        case VK_DOWN: {
+            if (!onPanel) return 0;
+            releaseFastForward(window);
+            if (option(optionNoVolumeKeysInDark) && ui.displayOff) return 0;
+            // Up is louder: the bar moves towards its top.
+            const int position = volumeBarPosition();
+            if (mappedKey(static_cast<UINT>(key)) == VK_UP) {
+                if (position > 0) applyVolumePosition(position - 1);
+            } else if (position < quietestPosition) {
+                applyVolumePosition(position + 1);
+            }
             return 0;
+        }
         case VK_F23:
             if (option(optionNoActionKey)) return 0;
             setDisplayPower(displayForceOnRequest);

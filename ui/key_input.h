@@ -13,7 +13,10 @@ inline constexpr int32_t optionNoActionKey = 0x80;
 
 // WM_KEYDOWN (also hotKeyInput's, with message 0). Left and the fourth button play or pause,
 // right and the second button skip to the next entry, the first goes back, the third stops
-// (taps, on the panel only: on the file page they are used up without effect); the action key
+// (taps, on the panel only: on the file page they are used up without effect); up and down
+// (and the volume keys) let go of a held fast forward and move the volume bar a step louder or
+// quieter, as a move of the bar would (not in the dark when `panelOptions` bit 5 says so);
+// the action key
 // lights the display and lets go of a held fast forward; the display key switches the display
 // off or on. Returns 0 for a key it uses, NOT_HANDLED for any other.
 LRESULT keyInput(HWND window, UINT message, WPARAM key, LPARAM lParam);

@@ -13,6 +13,7 @@
 #include "ui/readouts.h"
 #include "ui/status_bars.h"
 #include "ui/stop_playback.h"
+#include "ui/track_bars.h"
 #include "ui/ui_state.h"
 
 namespace {
@@ -62,11 +63,15 @@ uint32_t showPage(HWND window, HDC dc, uint32_t page, int) {
         }
         ui.panelPage = page;
         if (page == pageFile) onPlayerNotify(window, notifyFilePage, showFilePage);
+        if (page == pageId) showVolumeControl(true);
         InvalidateRect(window, &pageArea, TRUE);
         drawBarsAtRest(dc);
         return 0;
     }
-    if (page == pageId) drawIdPage(window, dc);
+    if (page == pageId) {
+        drawIdPage(window, dc);
+        showVolumeControl(true);
+    }
     drawBarsAtRest(dc);
     return 0;
 }

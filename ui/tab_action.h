@@ -18,6 +18,7 @@ uint32_t tabAction(HWND window, HDC dc, uint32_t code, int x, int y);
 
 // Shows `page` (pageFile, pageEqualizer, pageId). Another page than the one shown: leaving the
 // EQUALIZER page redraws its tab, the FILE page is built (private code 16 with argument 1),
-// the page area is invalidated and the status bars drawn at rest. The ID page again: its fixed
-// content redrawn; then the status bars at rest. Returns 0.
+// the ID page shows the volume bar; the page area is invalidated and the status bars drawn at
+// rest. The ID page again: its fixed content redrawn and the volume bar shown; then the status
+// bars at rest. Returns 0.
 uint32_t showPage(HWND window, HDC dc, uint32_t page, int x);

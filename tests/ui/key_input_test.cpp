@@ -9,6 +9,7 @@
 #include "platform/user/messages.h"
 #include "tests/ui/panel_fixture.h"
 #include "ui/display_power.h"
+#include "ui/equalizer_page.h"
 #include "ui/key_input.h"
 #include "ui/ui_state.h"
 
@@ -93,6 +94,37 @@ TEST_F(KeyTest, OptionsSwitchThePlayAndNextKeysOff) {
         player.panelOptions = c.options;
         ui.displayOff = c.displayOff;
         EXPECT_EQ(buttonPressedBy(c.key), c.button) << c.options << " " << c.displayOff << " " << std::hex << c.key;
+    }
+}
+
+TEST_F(KeyTest, VolumeKeysStepTheVolumeBarWithinItsRange) {
+    struct Case {
+        uint32_t volume;
+        UINT key;
+        int32_t options;
+        uint32_t displayOff;
+        uint32_t after;
+    } cases[] = {
+        {20, VK_UP, 0, 0, 21},
+        {20, VK_VOLUME_UP_KEY, 0, 0, 21},
+        {20, VK_DOWN, 0, 0, 19},
+        {20, VK_VOLUME_DOWN_KEY, 0, 0, 19},
+        {63, VK_UP, 0, 0, 63},  // the bar's top: nothing changes
+        {0, VK_DOWN, 0, 0, 0},
+        {20, VK_UP, optionNoVolumeKeysInDark, 1, 20},
+        {20, VK_DOWN, optionNoVolumeKeysInDark, 1, 20},
+        {20, VK_UP, optionNoVolumeKeysInDark, 0, 21},
+    };
+    for (const Case& c : cases) {
+        applyVolumePosition(63 - static_cast<int>(c.volume));
+        ASSERT_EQ(player.volume, c.volume);
+        player.panelOptions = c.options;
+        ui.displayOff = c.displayOff;
+        player.fastScan = 1;
+        EXPECT_EQ(keyInput(panel(), WM_KEYDOWN, c.key, 0), 0);
+        EXPECT_EQ(player.volume, c.after) << c.volume << " " << std::hex << c.key << " " << c.options;
+        EXPECT_EQ(volumeBarPosition(), 63 - static_cast<int>(c.after));
+        EXPECT_EQ(player.fastScan, 0u);  // a held fast forward is let go first
     }
 }
 
