@@ -20,7 +20,7 @@ inline constexpr uint32_t PLAYER_PATH_CHARS = 260;  // a path and its terminator
 struct PlayerState {
     // Stream input: the reader's window over the file being played.
     HANDLE fileHandle;  // INVALID_HANDLE_VALUE when none (set at start-up)
-    uint32_t fileSize;
+    Shared32 fileSize;  // the readouts read it
     uint8_t* readBuffer;
     uint32_t readBufferSize;
     uint32_t readValid;
@@ -34,12 +34,14 @@ struct PlayerState {
     uint32_t referenceHeader;
     uint32_t verifyNextHeader;
     uint32_t frameOffset;
-    uint32_t frameLength;
+    Shared32 frameLength;
     uint32_t frameMainDataBytes;
     uint8_t* framePtr;
     FrameHeader frameHeader;
+    Shared32 headerId;    // frameHeader's ID and mode, for the readouts on the other thread
+    Shared32 headerMode;
     uint32_t granulesPerFrame;
-    uint32_t channelCount;
+    Shared32 channelCount;
     Shared32 sampleRate;
     Shared32 bitrateKbps;
     uint32_t referenceBitrate;

@@ -49,6 +49,8 @@ void freshPlayer() {
     player.frameLength = 0;
     player.channelCount = 0;
     player.frameHeader = FrameHeader{};
+    player.headerId = 0;
+    player.headerMode = 0;
     player.headerBusy = 0;
     player.listCount = 0;
     player.playerThread = nullptr;
