@@ -51,7 +51,7 @@ TEST_F(PlayingPanelTest, TapOnPlayPlaysTheCheckedTracksInOrderAndStopsAtTheEndOf
 }
 
 TEST_F(PlayingPanelTest, AFileThatCannotBeOpenedShowsTheSessionErrorAndTheNextFollowsASecondLater) {
-    platform::setTimeScale(5);  // the bar's 666 ms must run out well before the 1000 ms pause
+    platform::setTimeScale(2);  // the bar's 666 ms must run out well before the 1000 ms pause
     startWith({{"a1.mp3", testStream("l3-si_block.bit")}, {"a2.mp3", testStream("l3-si_huff.bit")}});
     std::filesystem::remove(device->host("Music/a1.mp3"));
     tap(playPauseX, rowY);
@@ -81,7 +81,15 @@ TEST_F(PlayingPanelTest, PauseKeepsTheTrackAndNextIsRefusedWhilePaused) {
     tap(playPauseX, rowY);  // the shared face pauses while playing
     EXPECT_EQ(player.paused, 1u);
     frames.release();
-    pumpFor(500);  // the session fills its ring and waits for the paused device
+    // The session fills its ring and then waits for the paused device.
+    ASSERT_TRUE(pumpUntil([] {
+        uint32_t count = player.outBufferCount;
+        for (uint32_t i = 0; i < count; ++i) {
+            if (!player.outBuffers[i].queued()) return false;
+        }
+        return count > 0;
+    }));
+    pumpFor(200);  // the frame that filled the last buffer is still being recorded
 
     const size_t decodedWhilePaused = frames.numbersOf("a1.mp3").size();
     tap(nextX, rowY);

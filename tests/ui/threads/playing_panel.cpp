@@ -111,7 +111,7 @@ void PlayingPanelTest::dispatch(const MSG& message) {
     DispatchMessageW(&message);
     bool statusTimer = message.message == WM_TIMER && (message.wParam == 1 || message.wParam == 2);
     if (message.message == WM_PLAYERNOTIFY || statusTimer) {
-        events.push_back({message.message, message.wParam, message.lParam, GetTickCount(),
+        events.push_back({message.message, message.wParam, message.lParam, message.time,
                           platform::headless::pixel(100, 285), platform::headless::pixel(30, 285)});
     }
 }

@@ -21,7 +21,7 @@ struct StatusEvent {
     UINT message;  // WM_PLAYERNOTIFY or WM_TIMER
     WPARAM code;   // the notification's code, or the timer's id
     LPARAM argument;
-    DWORD tick;
+    DWORD tick;  // when it was posted (or the timer ran out)
     COLORREF centre, side;
 };
 
