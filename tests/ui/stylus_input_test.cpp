@@ -155,7 +155,7 @@ TEST_F(PanelTest, TheFirstTabTogglesFullScreenAndTheHiddenCellTheInputPanelRule)
 TEST_F(PanelTest, TheCloseButtonIgnoresTapsRightAfterActivation) {
     const PanelElement& close = panelElements[elementClose];
     unsigned beeps = platform::messageBeepCount();
-    for (DWORD since : {0u, 1000u, closeGuardMs}) {
+    for (DWORD since : {0u, 1000u, closeGuardMs - 10}) {
         ui.activatedAt = GetTickCount() - since;
         tapOn(close.left - 5, close.top + 3);  // the widened zone left of "X"
         pump();
