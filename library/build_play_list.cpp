@@ -146,20 +146,17 @@ uint32_t buildPlayList() {
     }
     findMountedVolumes();
     SendMessageW(listModel.listView, LVM_DELETEALLITEMS, 0, 0);
+    listModel.checkedCount = 0;  // the numbers went with the rows
     if (settings.sortKey != sortByTitle && settings.sortKey != sortByArtist) settings.sortKey = sortByShuffle;
 
     bool kept = false;
     {
         PlayListLock held;
-        if (uint32_t error = scanSource()) {
+        uint32_t error = scanSource();
+        if (error || store().count == 0) {
             freeStore();
-            return error;
-        }
-        if (store().count == 0) {
-            freeStore();
-            listModel.checkedCount = 0;
             library.shuffleCount = 0;
-            return 0;
+            return error;
         }
         makeShuffleOrder(store().count, true);
         kept = keepWithReserve();

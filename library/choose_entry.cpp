@@ -36,19 +36,22 @@ void uncheckPlayed(int row) {
     player.playing = wasPlaying;
 }
 
-// The next number in play order. A stale number (the rows were renumbered under it) wraps like
-// the last one, so that a wrapping list never ends while rows are checked.
-uint32_t nextNumber(uint32_t n, int32_t direction) {
-    uint32_t checked = listModel.checkedCount;
-    if (settings.playMode == playModeSequence) {
-        int row = findNumber(n);
-        if (row >= 0 && direction != 0) {
-            uncheckPlayed(row);  // the numbers behind it move down: n now names the next row
-        } else if (row < 0) {
-            n = n + 1 > listModel.checkedCount ? 1 : n + 1;
-        }
-        return direction == -1 ? listModel.checkedCount : n;
+// The next number in sequence mode: moving on unchecks the row just played, whose followers
+// then move down, so that the same number names the next row.
+uint32_t nextInSequence(uint32_t n, int32_t direction) {
+    int row = findNumber(n);
+    if (row >= 0 && direction != 0) {
+        uncheckPlayed(row);
+    } else if (row < 0) {
+        n = n + 1 > listModel.checkedCount ? 1 : n + 1;
     }
+    return direction == -1 ? listModel.checkedCount : n;
+}
+
+// The next number in wrapping mode. A number beyond the last (the rows were renumbered under
+// it) wraps like the last one, so that a wrapping list never ends while rows are checked.
+uint32_t nextWrapping(uint32_t n, int32_t direction) {
+    uint32_t checked = listModel.checkedCount;
     if (direction == -1) return n == 1 || n > checked ? checked : n - 1;
     if (direction == 1) return n >= checked ? 1 : n + 1;
     return n;
@@ -61,7 +64,7 @@ int chooseByNumber(int32_t direction) {
         n = 1;
         listModel.lastFoundRow = -1;
     } else {
-        n = nextNumber(n, direction);
+        n = settings.playMode == playModeSequence ? nextInSequence(n, direction) : nextWrapping(n, direction);
     }
     listModel.currentOrder = n;
     int row = findNumber(n);
@@ -107,7 +110,9 @@ int32_t chooseNextEntry(int32_t direction) {
         result = -1;
     }
     if (result < 0) row = -1;
-    if (row >= 0 && !listModel.listSaving) PostMessageW(ui.mainWindow, WM_PLAYERNOTIFY, showRowCode, row);
+    if (row >= 0 && !listModel.listSaving && ui.mainWindow) {
+        PostMessageW(ui.mainWindow, WM_PLAYERNOTIFY, showRowCode, row);
+    }
     player.currentEntry = result;
     player.currentRow = row;
     return result;

@@ -56,13 +56,17 @@ uint32_t rowNumber(int row, bool* empty) {
     return parseOrderNumber(text);
 }
 
+void setRowText(int row, int column, const WCHAR* text) {
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = const_cast<WCHAR*>(text);
+    sendToList(LVM_SETITEMTEXTW, static_cast<WPARAM>(row), &item);
+}
+
 void setRowNumber(int row, uint32_t number) {
     WCHAR text[orderTextChars];
     formatOrderNumber(text, number);
-    LVITEMW item{};
-    item.iSubItem = 0;
-    item.pszText = text;
-    sendToList(LVM_SETITEMTEXTW, static_cast<WPARAM>(row), &item);
+    setRowText(row, 0, text);
 }
 
 void setRowImage(int row, uint32_t image) {

@@ -18,6 +18,9 @@ int findNumberedRow(uint32_t number, int after);
 // `empty` given, also whether that text is empty.
 uint32_t rowNumber(int row, bool* empty = nullptr);
 
+// Writes `text` into a column of the row.
+void setRowText(int row, int column, const WCHAR* text);
+
 // Writes " %u", or " " for number 0, into the row's column 0.
 void setRowNumber(int row, uint32_t number);
 

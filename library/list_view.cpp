@@ -32,13 +32,6 @@ LRESULT sendToList(UINT message, WPARAM wParam, LPARAM lParam) {
     return SendMessageW(listModel.listView, message, wParam, lParam);
 }
 
-void setColumnText(int row, int column, const WCHAR* text) {
-    LVITEMW item{};
-    item.iSubItem = column;
-    item.pszText = const_cast<WCHAR*>(text);
-    sendToList(LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-}
-
 // A row for entry i at the end of the list: its item data, name and size; no number yet.
 int appendEntryRow(uint32_t i) {
     PlayEntry* entry = entryAt(&listModel.playList, i);
@@ -50,13 +43,13 @@ int appendEntryRow(uint32_t i) {
     if (row < 0) return row;
     WCHAR size[sizeTextChars];
     formatSizeText(size, entry);
-    setColumnText(row, nameColumn, entryNameText(entry));
-    setColumnText(row, sizeColumn, size);
+    setRowText(row, nameColumn, entryNameText(entry));
+    setRowText(row, sizeColumn, size);
     return row;
 }
 
 void sortBySetting() {
-    if (settings.sortKey != sortByShuffle) sendToList(LVM_SORTITEMS, settings.sortKey, reinterpret_cast<LPARAM>(&compareEntries));
+    if (settings.sortKey != sortByShuffle) sortListView(settings.sortKey);
 }
 
 void sizeNumberAndSizeColumns() {
@@ -130,6 +123,10 @@ LRESULT listViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     WNDPROC base = listModel.listViewBase;
     return base ? CallWindowProcW(base, window, message, wParam, lParam)
                 : DefWindowProcW(window, message, wParam, lParam);
+}
+
+void sortListView(uint32_t key) {
+    sendToList(LVM_SORTITEMS, key, reinterpret_cast<LPARAM>(&compareEntries));
 }
 
 void fillListView() {

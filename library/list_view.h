@@ -16,6 +16,10 @@ uint32_t createListView();
 // hands everything else to the control.
 LRESULT listViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Orders the rows by sort key `key` (compareEntries over their entries); the rows keep their
+// numbers and check boxes.
+void sortListView(uint32_t key);
+
 // Rebuilds every row from the play list, sorted by `sortKey` (unless 0), then checks them all in
 // row order, which numbers them 1..n from the top; shows the list and gives it the focus.
 void fillListView();
