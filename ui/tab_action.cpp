@@ -6,9 +6,8 @@
 #include "platform/user/message_queue.h"
 #include "platform/user/messages.h"
 #include "platform/user/paint.h"
-#include "ui/draw_elements.h"
+#include "ui/equalizer_page.h"
 #include "ui/panel_activation.h"
-#include "ui/panel_elements.h"
 #include "ui/player_notify.h"
 #include "ui/readouts.h"
 #include "ui/status_bars.h"
@@ -54,20 +53,19 @@ uint32_t tabAction(HWND window, HDC dc, uint32_t code, int x, int) {
     }
 }
 
-uint32_t showPage(HWND window, HDC dc, uint32_t page, int) {
+uint32_t showPage(HWND window, HDC dc, uint32_t page, int x) {
     if (page != ui.panelPage) {
-        if (ui.panelPage == pageEqualizer) {
-            // The tab shows its label again instead of the preset digits.
-            ui.panelPage = page;
-            drawElements(dc, elementEqualizerTab, 1, 0);
-        }
+        // Leaving the EQUALIZER page hides its bars and gives the tab its label back.
+        if (ui.panelPage == pageEqualizer) leaveEqualizerPage(dc, page);
         ui.panelPage = page;
         if (page == pageFile) onPlayerNotify(window, notifyFilePage, showFilePage);
+        if (page == pageEqualizer) showEqualizerPage();
         if (page == pageId) showVolumeControl(true);
         InvalidateRect(window, &pageArea, TRUE);
         drawBarsAtRest(dc);
         return 0;
     }
+    if (page == pageEqualizer) selectPresetAt(x);
     if (page == pageId) {
         drawIdPage(window, dc);
         showVolumeControl(true);

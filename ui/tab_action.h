@@ -17,8 +17,9 @@ inline constexpr DWORD closeGuardMs = 1500;
 uint32_t tabAction(HWND window, HDC dc, uint32_t code, int x, int y);
 
 // Shows `page` (pageFile, pageEqualizer, pageId). Another page than the one shown: leaving the
-// EQUALIZER page redraws its tab, the FILE page is built (private code 16 with argument 1),
-// the ID page shows the volume bar; the page area is invalidated and the status bars drawn at
-// rest. The ID page again: its fixed content redrawn and the volume bar shown; then the status
-// bars at rest. Returns 0.
+// EQUALIZER page hides its bars and redraws its tab, the FILE page is built (private code 16
+// with argument 1), the EQUALIZER page shows its bars with the preset's one focused, the ID page
+// shows the volume bar; the page area is invalidated and the status bars drawn at rest. The
+// EQUALIZER page again: the preset digit under `x` is chosen. The ID page again: its fixed
+// content redrawn and the volume bar shown. Then the status bars at rest. Returns 0.
 uint32_t showPage(HWND window, HDC dc, uint32_t page, int x);

@@ -176,7 +176,9 @@ TEST_F(PanelTest, TheCloseButtonBeepsAndClosesUnlessTheOptionSilencesIt) {
         unsigned before = platform::messageBeepCount();
         tapOn(close.left + close.width + 4, close.top + 3);  // the widened zone right of "X"
         EXPECT_TRUE(IsWindow(panel()));  // the close is posted
+        platform::setTimeScale(100);  // the close's second for a session to end
         pump();
+        platform::setTimeScale(1);
         EXPECT_FALSE(IsWindow(panel())) << c.options;
         EXPECT_EQ(platform::messageBeepCount() - before, c.beeps) << c.options;
         TearDown();
