@@ -15,19 +15,12 @@
 #include "platform/kernel/time.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/messages.h"
-#include "platform/user/system.h"
 #include "platform/user/window.h"
 #include "tests/ui/threads/playing_panel.h"
 #include "ui/ui_state.h"
 
 namespace ui_test {
 namespace {
-
-DWORD batteryTimeout() {
-    DWORD seconds = 0;
-    SystemParametersInfoW(SPI_GETBATTERYIDLETIMEOUT, 0, &seconds, 0);
-    return seconds;
-}
 
 class ClosePanel : public PlayingPanelTest {
 protected:

@@ -10,12 +10,6 @@
 namespace ui_test {
 namespace {
 
-DWORD batteryTimeout() {
-    DWORD seconds = 0;
-    SystemParametersInfoW(SPI_GETBATTERYIDLETIMEOUT, 0, &seconds, 0);
-    return seconds;
-}
-
 // Four short tracks of one format, so that the WAV file takes them all.
 std::vector<Track> fourTracks() {
     return {{"a.mp3", testStream("l3-si_block.bit")},

@@ -185,6 +185,12 @@ std::string PlayingPanelTest::logText() const {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+DWORD PlayingPanelTest::batteryTimeout() {
+    DWORD seconds = 0;
+    SystemParametersInfoW(SPI_GETBATTERYIDLETIMEOUT, 0, &seconds, 0);
+    return seconds;
+}
+
 std::vector<int16_t> PlayingPanelTest::joined(const std::vector<std::vector<int16_t>>& parts) {
     std::vector<int16_t> all;
     for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());

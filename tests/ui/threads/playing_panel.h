@@ -69,6 +69,8 @@ protected:
 
     // The log's text.
     std::string logText() const;
+    // The battery idle time-out as the platform has it now, in seconds.
+    static DWORD batteryTimeout();
 
     static std::vector<int16_t> joined(const std::vector<std::vector<int16_t>>& parts);
 
