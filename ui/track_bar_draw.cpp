@@ -29,8 +29,8 @@ BarKind kindOf(int id) {
     return id <= lastHorizontalId ? BarKind::horizontal : BarKind::gain;
 }
 
-// Tic marks beside the gain bars of bands 1 to 4 and the right channel gain (the others have a
-// neighbour's marks or the panel's edge there).
+// Tic marks (at +12, 0 and -12 dB) stand at the left edge of the gain bars of bands 1 to 4 and
+// of the right channel gain only.
 bool hasTics(int id) { return (id > firstBandGainId && id <= lastEqualizerBarId) || id == rightGainBarId; }
 
 HBRUSH gainThumbBrush(const RECT& thumb) {
