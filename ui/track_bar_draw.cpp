@@ -29,7 +29,7 @@ BarKind kindOf(int id) {
     return id <= lastHorizontalId ? BarKind::horizontal : BarKind::gain;
 }
 
-// Tic marks (at +12, 0 and -12 dB) stand at the left edge of the gain bars of bands 1 to 4 and
+// Tic marks (at about +6, 0 and -6 dB) stand at the left edge of the gain bars of bands 1 to 4 and
 // of the right channel gain only.
 bool hasTics(int id) { return (id > firstBandGainId && id <= lastEqualizerBarId) || id == rightGainBarId; }
 
