@@ -14,9 +14,9 @@
 #include "library/playlist_folder.h"
 #include "library/scan_listing.h"
 #include "library/shuffle.h"
+#include "library/wait_cursor.h"
 #include "platform/controls/list_view.h"
 #include "platform/kernel/memory.h"
-#include "platform/user/cursor.h"
 #include "platform/user/message_queue.h"
 #include "settings/settings_state.h"
 
@@ -25,17 +25,6 @@ namespace {
 constexpr uint32_t appendSlotBytes = 256;  // what an append promises each entry it may add
 constexpr uint32_t appendExtraBytes = 300;
 constexpr size_t lineChars = 768;          // a play-list line is read in pieces shorter than this
-
-class WaitCursor {
-public:
-    WaitCursor() : old_(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { SetCursor(old_); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    HCURSOR old_;
-};
 
 // Tells the player thread that the store is being changed, for as long as it lives.
 class Rebuilding {

@@ -1,13 +1,15 @@
 #pragma once
 // The library's share of the process state: what the scanners know of the mounted volumes,
 // the lines of the play-list file read last, the program's folder, and the orders of the
-// play list. The settings that steer them (`recurse`, `browseFiles`, `pathSlots`,
+// play list, and the folder tree of the file page. The settings that steer them (`recurse`, `browseFiles`, `pathSlots`,
 // `skipNetworkFolder`, `artistMarks`, `sortKey`, `playMode`) live in the settings record.
 // Everything here is used on the user-interface thread only, except the shuffle order, which
 // the chooser also reads on the player thread under the play-list lock (play_list_lock.h).
 
 #include <cstdint>
 
+#include "library/entry_store.h"
+#include "platform/controls/tree_view.h"
 #include "platform/types.h"
 
 inline constexpr uint32_t maxCardNames = 8;
@@ -15,6 +17,10 @@ inline constexpr uint32_t cardNameChars = 32;
 inline constexpr uint32_t maxPlayListLines = 99;
 inline constexpr uint32_t shuffleTableEntries = 99;
 inline constexpr uint32_t programFolderChars = 260;
+// The tree's texts: a folder mask of 260 characters and what is appended to it fit twice over.
+inline constexpr uint32_t treeTextChars = 520;
+// One tree level per path component: at most 130 in a 260-character path, below the root's 0.
+inline constexpr uint32_t treeLevels = 131;
 
 // Values of the `playMode` setting.
 inline constexpr uint32_t playModeSequence = 0;  // play-order queue, played rows are unchecked
@@ -45,6 +51,19 @@ struct LibraryState {
     WCHAR artistOpen = u'[';
     WCHAR artistClose = u']';
     bool artistMarksTaken;
+
+    // The file page's folder tree (folder_tree.h): its records, the mask it scanned, the
+    // texts of its root item and of the " ." and " .." items, the item inserted last at each
+    // level, and the page's two controls, made on first use and kept.
+    TreeEntryStore treeEntries;
+    WCHAR treeSpec[treeTextChars];
+    WCHAR treeTitle[treeTextChars];
+    WCHAR treeRootPath[treeTextChars];
+    WCHAR treeParentPath[treeTextChars];
+    uint32_t treeAtTop;  // the root folder has no parent to go to
+    HTREEITEM treeLevelItems[treeLevels];
+    HWND maskEdit;  // control 5101
+    HWND treeView;  // control 5151
 };
 
 extern LibraryState library;

@@ -60,6 +60,7 @@ const ElementSpec layoutTable[] = {
 
 constexpr int tabGap = 21;
 constexpr int equalizerTabWidth = 74;
+constexpr int fileCaptionWidth = 148;
 constexpr int elapsedCentre = 145;
 
 void framedButton(PanelElement& e, COLORREF text, COLORREF back, int brush) {
@@ -128,6 +129,7 @@ uint32_t layoutPanel() {
     elapsed.width += 8;
     elapsed.left = elapsedCentre - elapsed.width / 2;
     if (elapsed.height > 15) elapsed.top -= std::min((elapsed.height - 15) / 2, 3);
+    panelElements[elementFileCaption].width = fileCaptionWidth;
     panelElements[elementValueLabel].width += 3;
     // The input panel's cell has no text and is never drawn, but taps find it.
     panelElements[elementSipCell] = {nullptr, -1, nullptr, 203, 4, 10, 13, 0, 0, 0, nullptr, 0};

@@ -43,6 +43,7 @@ int displayPixelsPerInch() {
 
 void deleteFonts() {
     if (!ui.largeFontOwned) ui.fonts[fontLarge] = nullptr;  // the same font as the title's
+    ui.fonts[fontTree] = nullptr;  // the tree's
     for (HFONT& font : ui.fonts) {
         if (font) DeleteObject(font);
         font = nullptr;

@@ -10,11 +10,12 @@ inline constexpr int fontTitle = 1;
 inline constexpr int fontSmall = 2;
 inline constexpr int fontSmallBold = 3;
 inline constexpr int fontDigits = 4;
+inline constexpr int fontTree = 8;  // the file page's tree's own font, which the tree keeps
 inline constexpr int fontLarge = 11;
 
 // Creates the fonts of the slots above (fonts made earlier are deleted first). Returns 0, or
 // GetLastError() when one of slots 0 to 4 cannot be made; slot 11 falls back to slot 1.
 uint32_t createFonts();
 
-// Deletes the fonts and clears their slots.
+// Deletes the fonts and clears their slots (the tree's font is only let go).
 void deleteFonts();

@@ -10,7 +10,9 @@
 #include "ui/drawing_scope.h"
 #include "ui/panel_elements.h"
 #include "ui/readouts.h"
+#include "platform/user/messages.h"
 #include "ui/status_bars.h"
+#include "ui/stylus_input.h"
 #include "ui/transport_row.h"
 #include "ui/ui_state.h"
 
@@ -18,6 +20,7 @@ namespace {
 
 constexpr int gradientWidth = 238, gradientHeight = 30;
 constexpr int transportRowTop = 288;
+constexpr WORD keyboardIconX = 202, keyboardIconY = 297;
 
 void drawTransportBackground(HDC dc) {
     HDC source = CreateCompatibleDC(dc);
@@ -25,6 +28,13 @@ void drawTransportBackground(HDC dc) {
     BitBlt(dc, 0, transportRowTop, gradientWidth, gradientHeight, source, 0, 0, SRCCOPY);
     SelectObject(source, old);
     DeleteDC(source);
+}
+
+// The keyboard icon's tap, handed to the stylus handler as if made once more: the same state
+// again, the icon drawn, the tree and the input panel where they belong.
+void giveKeyboardIconItsState(HWND window) {
+    ui.sipToggleCount -= 1;
+    stylusInput(window, WM_LBUTTONUP, 0, MAKELPARAM(keyboardIconX, keyboardIconY));
 }
 
 }  // namespace
@@ -35,7 +45,8 @@ LRESULT paintPanel(HWND window, UINT, WPARAM, LPARAM) {
     {
         DrawingScope scope(dc);
         FillRect(dc, &paint.rcPaint, ui.brushes[20]);
-        if (!ui.filePageShown) drawTransportBackground(dc);
+        if (ui.filePageShown) giveKeyboardIconItsState(window);
+        else drawTransportBackground(dc);
         drawElements(dc, elementFullScreenTab, elementClose + 1, 0);
         drawStatusBars(dc, centreSegment | sideSegments, 0, 0);
         drawTransport(dc, 0, TRANSPORT_BUTTONS, 0);

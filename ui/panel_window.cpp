@@ -21,11 +21,13 @@
 #include "settings/settings_state.h"
 #include "shell/shell_state.h"
 #include "shell/version.h"
-#include "ui/panel_activation.h"
 #include "ui/equalizer_page.h"
+#include "ui/header_input.h"
+#include "ui/panel_activation.h"
 #include "ui/panel_dispatch.h"
 #include "ui/panel_elements.h"
 #include "ui/panel_fonts.h"
+#include "ui/panel_menus.h"
 #include "ui/panel_objects.h"
 #include "ui/ui_state.h"
 #include "ui/wide_format.h"
@@ -96,7 +98,9 @@ uint32_t createPanelWindow(HINSTANCE instance) {
         stage(7760);
         if (code == 0) code = createTrackBars(ui.mainWindow);
         if (code == 0) code = createListView();
+        if (code == 0) takeHeaderInput();
         stage(7770);
+        createPanelMenus();
         stage(7780);
         showAtFullScreen(ui.mainWindow);
         stage(7781);

@@ -7,13 +7,20 @@
 #include "platform/user/focus.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/window.h"
+#include "platform/user/paint.h"
+#include "ui/file_page.h"
+#include "ui/panel_elements.h"
 #include "ui/status_bars.h"
+#include "ui/stylus_input.h"
 #include "ui/transport_row.h"
 #include "ui/ui_state.h"
 
 namespace {
 
 constexpr int listViewId = 5201;
+constexpr DWORD tapHoldMs = 80;
+constexpr int playPauseX = 119, transportY = 300;
+constexpr RECT idPageArea{0, 21, 240, 98};
 
 void showBar(uint32_t which, LPARAM argument) {
     bool lit = LOWORD(static_cast<uintptr_t>(argument)) != 0;
@@ -48,15 +55,33 @@ void showRow(int row) {
     if (focus && focus != list) SetFocus(focus);
 }
 
+LRESULT filePage(HWND window, LPARAM argument) {
+    if (argument & filePageShow) return static_cast<LRESULT>(showFilePage(window, (argument & filePageQuietly) != 0));
+    closeFilePage(window);
+    return 0;
+}
+
+void panelTap(HWND window, LPARAM which) {
+    if (which == tapRefreshIdPage && ui.panelPage == pageId) {
+        const PanelElement& tab = panelElements[elementIdTab];
+        tapStylus(window, tab.left, tab.top, tapHoldMs);
+        InvalidateRect(window, &idPageArea, TRUE);
+    } else if (which == tapPlayPause) {
+        tapStylus(window, playPauseX, transportY, 0);
+    }
+}
+
 }  // namespace
 
-LRESULT onPlayerNotify(HWND, WPARAM code, LPARAM argument) {
+LRESULT onPlayerNotify(HWND window, WPARAM code, LPARAM argument) {
     switch (code) {
         case centreBar: showBar(centreSegment, argument); break;
         case sideBars: showBar(sideSegments, argument); break;
         case bothBars: drawStatusBars(nullptr, centreSegment | sideSegments, 0, 0); break;
         case notifyRedrawTransport: drawTransport(nullptr, 0, TRANSPORT_BUTTONS, 0); break;
         case notifyShowRow: showRow(static_cast<int>(argument)); break;
+        case notifyFilePage: return filePage(window, argument);
+        case notifyPanelTap: panelTap(window, argument); break;
         default: break;
     }
     return 0;

@@ -4,7 +4,9 @@
 #include "engine/transport_command.h"
 #include "platform/user/focus.h"
 #include "platform/user/messages.h"
+#include "platform/kernel/time.h"
 #include "ui/draw_elements.h"
+#include "ui/file_page_input.h"
 #include "ui/panel_elements.h"
 #include "ui/tab_action.h"
 #include "ui/transport_row.h"
@@ -123,10 +125,10 @@ LRESULT stylusInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
     // The fast scan lasts while its button is held: a lift anywhere ends it, also one that
     // ends outside the transport row.
     if (message == WM_LBUTTONUP) player.fastScan = 0;
-    if (ui.filePageShown) return 0;  // the file page takes its own taps
-    if (message != WM_LBUTTONDOWN && message != WM_LBUTTONUP && message != WM_MOUSEMOVE) return 0;
     int x = LOWORD(static_cast<uintptr_t>(lParam));
     int y = HIWORD(static_cast<uintptr_t>(lParam));
+    if (ui.filePageShown) return filePageStylus(window, message, x, y);
+    if (message != WM_LBUTTONDOWN && message != WM_LBUTTONUP && message != WM_MOUSEMOVE) return 0;
     if (y >= tabRowTop && y <= tabRowBottom) {
         tabRow(window, message, x, y);
     } else if (y >= transportZoneTop && y <= transportZoneBottom) {
@@ -135,4 +137,11 @@ LRESULT stylusInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
         missed(message);
     }
     return 0;
+}
+
+void tapStylus(HWND window, int x, int y, DWORD holdMs) {
+    LPARAM at = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
+    stylusInput(window, WM_LBUTTONDOWN, 0, at);
+    Sleep(holdMs);
+    stylusInput(window, WM_LBUTTONUP, 0, at);
 }

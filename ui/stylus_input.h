@@ -12,5 +12,10 @@
 // while stopped and pause while playing): a button is drawn pressed under the stylus and its
 // command runs when the stylus is lifted over any button; fast forward held while playing
 // scans the stream. Moving off a tab or button releases it; a lift anywhere ends a fast scan.
-// Taps elsewhere give the focus to the main window. Returns 0.
+// Taps elsewhere give the focus to the main window. While the file page shows, its own zones
+// take the stylus instead (file_page_input.h). Returns 0.
 LRESULT stylusInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// A tap handed straight to stylusInput (wParam 0): the stylus-down at (x, y), `holdMs`
+// milliseconds, the stylus-up.
+void tapStylus(HWND window, int x, int y, DWORD holdMs);

@@ -53,6 +53,14 @@ struct UiState {
     uint32_t transportPressedMask;
     uint32_t drawnHeader = 1;  // the play list's header draws its own captions
 
+    // The file page: how often its keyboard icon was toggled (odd: the input panel down and the
+    // tree tall), its SAVELST and APPEND modes, and the append mode its buttons show (none yet
+    // until they are first relabelled).
+    uint32_t sipToggleCount;
+    uint32_t saveListMode;
+    uint32_t appendMode;
+    uint32_t shownAppendMode = 0xFFFFFFFF;
+
     // Display power.
     uint32_t displayOff;
     uint32_t displayKeySeen;  // set while the display key is being handled
@@ -76,6 +84,10 @@ struct UiState {
     // The shell library's entry points; either may be missing.
     FullScreenFunction shFullScreen;
     GestureFunction shRecognizeGesture;
+
+    // The procedures behind the ones the panel put in front of the play list's header, the
+    // file page's tree and its mask box.
+    WNDPROC listHeaderBase, treeViewBase, maskEditBase;
 
     // Children whose window procedure was replaced, given back at WM_DESTROY.
     SubclassedChild subclassed[MAX_SUBCLASSED];

@@ -1,0 +1,52 @@
+#include "library/tree_spec.h"
+
+namespace {
+
+constexpr std::u16string_view separators = u"\\/";
+constexpr size_t longestParentSource = 512;  // a root this long or longer gets no parent
+constexpr uint32_t mp3Source = 0;
+constexpr char16_t rootFolder = u'\\';
+
+bool endsWithSeparator(std::u16string_view text) {
+    return !text.empty() && separators.find(text.back()) != std::u16string_view::npos;
+}
+
+// The folder above `root`, and whether `root` is already at the top.
+void deriveParent(std::u16string_view root, TreeDescription& tree) {
+    if (endsWithSeparator(root)) root.remove_suffix(1);
+    if (root.empty()) {
+        tree.atTop = true;
+        return;
+    }
+    size_t cut = root.find_last_of(separators);
+    if (cut == std::u16string_view::npos) {
+        tree.parentPath.assign(1, rootFolder);
+        tree.atTop = true;
+        return;
+    }
+    if (cut == 0) tree.parentPath.assign(1, rootFolder);
+    else tree.parentPath = root.substr(0, cut);
+}
+
+}  // namespace
+
+TreeDescription playListTree(std::u16string_view programFolder) {
+    TreeDescription tree;
+    tree.spec = std::u16string(programFolder) + u"pl";
+    tree.title = u"PL in ";
+    tree.title += tree.spec;
+    tree.spec += u"\\*";
+    return tree;
+}
+
+TreeDescription folderTree(std::u16string_view folderMask, uint32_t source) {
+    TreeDescription tree;
+    size_t cut = folderMask.find_last_of(separators);
+    tree.spec = cut == std::u16string_view::npos ? std::u16string() : std::u16string(folderMask.substr(0, cut));
+    if (tree.spec.empty()) tree.spec.assign(1, rootFolder);
+    tree.title = tree.spec;
+    tree.rootPath = tree.spec;
+    if (tree.rootPath.size() < longestParentSource) deriveParent(tree.rootPath, tree);
+    if (source == mp3Source) tree.spec += endsWithSeparator(tree.spec) ? u"*.mp3" : u"\\*.mp3";
+    return tree;
+}
