@@ -114,7 +114,7 @@ BOOL SipShowIM(DWORD flags) {
     if (up && (!panel || !IsWindow(panel))) {
         if (!platform::registerSystemClass(u"OrvixInputPanel", panelProcedure)) return FALSE;
         panel = platform::wm::createSystemWindow(
-            u"OrvixInputPanel", RECT{0, platform::INPUT_PANEL_TOP, SCREEN_WIDTH, SCREEN_HEIGHT}, nullptr);
+            u"OrvixInputPanel", RECT{0, platform::INPUT_PANEL_TOP, SCREEN_WIDTH, platform::INPUT_PANEL_TOP + platform::INPUT_PANEL_HEIGHT}, nullptr);
         raised = panel != nullptr;
         return raised ? TRUE : FALSE;
     }
@@ -137,7 +137,7 @@ BOOL SipGetInfo(SIPINFO* info) {
         up = raised && panel && IsWindow(panel);
     }
     info->fdwFlags = up ? SIPF_ON : SIPF_OFF;
-    info->rcSipRect = RECT{0, platform::INPUT_PANEL_TOP, SCREEN_WIDTH, SCREEN_HEIGHT};
+    info->rcSipRect = RECT{0, platform::INPUT_PANEL_TOP, SCREEN_WIDTH, platform::INPUT_PANEL_TOP + platform::INPUT_PANEL_HEIGHT};
     info->rcVisibleDesktop = RECT{0, platform::shellBars().taskBar ? TASK_BAR_HEIGHT : 0, SCREEN_WIDTH,
                                   up ? platform::INPUT_PANEL_TOP : SCREEN_HEIGHT};
     info->dwImDataSize = 0;

@@ -1,7 +1,8 @@
 #pragma once
-// The input panel (SIP): a drawn keyboard in the bottom 80 pixels of the screen, above every
-// window while it is up. Its keys type into the focus window as characters (WM_CHAR after
-// TranslateMessage); its backspace key is VK_BACK; shift makes the next letter a capital.
+// The input panel (SIP): a drawn keyboard 80 pixels high just above the screen's bottom strip of
+// 26 pixels (where the hand-held keeps its menu bar), above every window while it is up. Its
+// keys type into the focus window as characters (WM_CHAR after TranslateMessage); its backspace
+// key is VK_BACK; shift makes the next letter a capital.
 
 #include "platform/user/types.h"
 

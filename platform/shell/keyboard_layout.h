@@ -1,6 +1,8 @@
 #pragma once
-// The keys of the drawn input panel: four rows of twelve 20 x 20 cells in the bottom 80 pixels
-// of the screen. Used inside platform/ only.
+// The keys of the drawn input panel: four rows of twelve 20 x 20 cells, 80 pixels above the
+// screen's bottom strip of 26 pixels, where the hand-held keeps its menu bar: what a program
+// draws in that strip (a keyboard icon that lowers the panel again) stays within reach while
+// the panel is up. Used inside platform/ only.
 
 #include <vector>
 
@@ -9,7 +11,8 @@
 namespace platform {
 
 inline constexpr int INPUT_PANEL_HEIGHT = 80;
-inline constexpr int INPUT_PANEL_TOP = SCREEN_HEIGHT - INPUT_PANEL_HEIGHT;
+inline constexpr int MENU_BAR_HEIGHT = 26;
+inline constexpr int INPUT_PANEL_TOP = SCREEN_HEIGHT - MENU_BAR_HEIGHT - INPUT_PANEL_HEIGHT;
 
 struct PanelKey {
     enum class Kind { Character, Backspace, Shift };

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/player_state.h"
+#include "library/folder_tree.h"
+#include "library/library_state.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/icon.h"
 #include "platform/gdi/objects.h"
@@ -87,6 +89,10 @@ void PanelTest::TearDown() {
     MSG quit{};
     while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
+    // The page's controls went with the window.
+    library.treeView = nullptr;
+    library.maskEdit = nullptr;
+    releaseTreeEntries();
     deleteFonts();
     if (ui.treeImageList) ImageList_Destroy(ui.treeImageList);
     DestroyIcon(ui.programIcon);

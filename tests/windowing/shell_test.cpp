@@ -112,10 +112,13 @@ TEST_F(Shell, InputPanelTypesIntoTheFocusWindowAndReportsItsState) {
     ASSERT_TRUE(SipShowIM(SIPF_ON));
     ASSERT_TRUE(SipGetInfo(&info));
     EXPECT_EQ(info.fdwFlags, SIPF_ON);
-    EXPECT_EQ(info.rcSipRect.top, 240);
-    EXPECT_EQ(info.rcVisibleDesktop.bottom, 240);
+    // Above the bottom strip of 26 pixels, which stays the program's.
+    EXPECT_EQ(info.rcSipRect.top, 214);
+    EXPECT_EQ(info.rcSipRect.bottom, 294);
+    EXPECT_EQ(info.rcVisibleDesktop.bottom, 214);
     platform::pumpPending();
-    EXPECT_EQ(screenAt(0, 240), RGB(200, 200, 200));  // the panel's background between keys
+    EXPECT_EQ(screenAt(0, 214), RGB(200, 200, 200));  // the panel's background between keys
+    EXPECT_NE(screenAt(0, 300), RGB(200, 200, 200));
     recorder().clear();
     auto tapKey = [](char16_t c, platform::PanelKey::Kind kind) {
         for (const auto& k : platform::panelKeys()) {
