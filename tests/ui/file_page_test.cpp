@@ -98,6 +98,19 @@ TEST_F(MusicPage, TheFileTabShowsTheFolderTreeInPlaceOfTheList) {
     GetWindowRect(library.treeView, &tree);
     EXPECT_EQ(tree.top, 98);
     EXPECT_EQ(tree.bottom - tree.top, 114);  // the input panel is up at first
+
+    // Drawn black on the tree's colour, not in the tree's own white.
+    POINT label = screenPointOf(findItem(u"b.mp3"));
+    int treeColour = 0, white = 0;
+    for (int x = label.x - 4; x < label.x + 30; ++x) {
+        for (int y = label.y - 2; y < label.y + 8; ++y) {
+            COLORREF c = platform::headless::pixel(x, y);
+            treeColour += c == 0x60D0E0;
+            white += c == 0xFFFFFF;
+        }
+    }
+    EXPECT_GT(treeColour, 0);
+    EXPECT_EQ(white, 0);
 }
 
 TEST_F(FilePageTest, TheTreeShowsErrorsTheTopAndAnEmptyPlayListFolder) {
@@ -373,6 +386,25 @@ TEST_F(MusicPage, TheKeyboardIconAndTheMaskBoxMoveTheInputPanelAndTheTree) {
     SipShowIM(SIPF_ON);
     tapElement(elementCancelButton);
     EXPECT_FALSE(panelUp());
+}
+
+TEST_F(MusicPage, CancelClosesThePageAndWhilePlayingPicksTheSourceByThePlayersState) {
+    struct Case {
+        uint32_t playing, entryState, sourceBefore, sourceAfter;
+    } cases[] = {{0, 0, 1, 1}, {1, 5, 1, 0}, {1, 0, 0, 1}};
+    for (const Case& c : cases) {
+        player.sourceIndex = c.sourceBefore;
+        openFilePage();
+        player.playing = c.playing;
+        player.playerEntryState = c.entryState;
+        tapElement(elementCancelButton);
+        EXPECT_EQ(ui.filePageShown, 0u);
+        EXPECT_EQ(player.sourceIndex, c.sourceAfter) << c.playing << " " << c.entryState;
+        EXPECT_EQ(rowCount(), 3);  // the list is as it was
+    }
+    player.playing = 0;
+    player.playerEntryState = 0;
+    player.sourceIndex = 0;
 }
 
 }  // namespace

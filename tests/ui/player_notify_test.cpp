@@ -7,7 +7,9 @@
 #include "platform/user/message_queue.h"
 #include "platform/user/timer.h"
 #include "tests/ui/panel_fixture.h"
+#include "platform/user/window.h"
 #include "ui/player_notify.h"
+#include "ui/track_bars.h"
 #include "ui/ui_state.h"
 
 namespace ui_test {
@@ -59,6 +61,28 @@ TEST_F(PanelTest, BothBarsOffPutsOutWhatIsLitAndStopsItsTimers) {
     EXPECT_EQ(centreFill(), schemeBack);
     EXPECT_EQ(KillTimer(panel(), 1), FALSE);
     EXPECT_EQ(KillTimer(panel(), 2), FALSE);
+}
+
+// Code 128: taps on the panel's behalf, 33 on the ID tab only while the ID page shows.
+TEST_F(PanelTest, PanelTapsReachTheStylusHandler) {
+    struct Case {
+        uint32_t page;
+        bool volumeShown;
+    } cases[] = {{pageId, true}, {pageEqualizer, false}};
+    for (const Case& c : cases) {
+        ui.panelPage = c.page;
+        showVolumeControl(false);
+        ui.panelArmed = 0;
+        PostMessageW(panel(), WM_PLAYERNOTIFY, notifyPanelTap, tapRefreshIdPage);
+        pump();
+        EXPECT_EQ(IsWindowVisible(trackBars.volumeBar.window) != 0, c.volumeShown) << c.page;
+        EXPECT_EQ(ui.panelArmed, c.volumeShown ? 1u : 0u) << c.page;  // no tap on another page
+    }
+    ui.panelPage = pageId;
+    player.engineStatus = 77;
+    PostMessageW(panel(), WM_PLAYERNOTIFY, notifyPanelTap, tapPlayPause);
+    pump();
+    EXPECT_EQ(player.engineStatus, 0);  // a lift on a transport button clears it
 }
 
 }  // namespace
