@@ -11,7 +11,7 @@
 #include "ui/control_colour.h"
 #include "ui/display_power.h"
 #include "ui/key_input.h"
-#include "ui/panel_objects.h"
+#include "ui/readout_item_draw.h"
 #include "ui/stop_playback.h"
 #include "ui/track_bar_draw.h"
 #include "ui/transport_row.h"
@@ -88,21 +88,16 @@ LRESULT rowActivated(const NMITEMACTIVATE* activation) {
     return 0;
 }
 
-LRESULT listCustomDraw(NMLVCUSTOMDRAW* draw) {
-    if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
-    if (draw->nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return 0;
-    draw->clrText = readoutText;
-    draw->clrTextBk = readoutBack;
-    return CDRF_NEWFONT;
-}
-
 LRESULT listNotification(NMHDR* note) {
     switch (note->code) {
         case LVN_KEYDOWN: return listKeyDown(reinterpret_cast<const NMLVKEYDOWN*>(note));
         case LVN_ITEMACTIVATE: return rowActivated(reinterpret_cast<const NMITEMACTIVATE*>(note));
         case LVN_ITEMCHANGING: return 0;
         case LVN_ITEMCHANGED: return listItemChanged(reinterpret_cast<const NMLISTVIEW*>(note));
-        case NM_CUSTOMDRAW: return listCustomDraw(reinterpret_cast<NMLVCUSTOMDRAW*>(note));
+        case NM_CUSTOMDRAW: {
+            auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(note);
+            return readoutItemDraw(draw->nmcd.dwDrawStage, draw->clrText, draw->clrTextBk);
+        }
         default: return NOT_HANDLED;
     }
 }

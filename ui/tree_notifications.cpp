@@ -17,8 +17,8 @@
 #include "settings/settings_state.h"
 #include "ui/file_page.h"
 #include "ui/panel_fonts.h"
-#include "ui/panel_objects.h"
 #include "ui/player_notify.h"
+#include "ui/readout_item_draw.h"
 #include "ui/ui_state.h"
 
 namespace {
@@ -86,13 +86,10 @@ LRESULT chooseItem(HWND tree, bool gesture) {
     return 0;
 }
 
+// In the tree's own font, which the mask box shares.
 LRESULT customDraw(NMTVCUSTOMDRAW* draw) {
-    if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
-    if (draw->nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return 0;
-    draw->clrText = readoutText;
-    draw->clrTextBk = readoutBack;
-    SelectObject(draw->nmcd.hdc, ui.fonts[fontTree]);
-    return CDRF_NEWFONT;
+    if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) SelectObject(draw->nmcd.hdc, ui.fonts[fontTree]);
+    return readoutItemDraw(draw->nmcd.dwDrawStage, draw->clrText, draw->clrTextBk);
 }
 
 }  // namespace

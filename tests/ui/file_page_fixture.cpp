@@ -56,7 +56,7 @@ void collect(HTREEITEM parent, int level, std::vector<TreeLine>& out) {
         read.pszText = text;
         read.cchTextMax = 300;
         SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read));
-        out.push_back({text, level, read.iImage, read.lParam});
+        out.push_back({item, text, level, read.iImage, read.lParam});
         collect(item, level + 1, out);
     }
 }
@@ -70,23 +70,8 @@ std::vector<TreeLine> treeLines() {
 }
 
 HTREEITEM findItem(const std::u16string& text) {
-    std::vector<HTREEITEM> stack{reinterpret_cast<HTREEITEM>(SendMessageW(library.treeView, TVM_GETNEXTITEM, TVGN_ROOT, 0))};
-    while (!stack.empty()) {
-        HTREEITEM item = stack.back();
-        stack.pop_back();
-        for (; item; item = reinterpret_cast<HTREEITEM>(
-                         SendMessageW(library.treeView, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
-            WCHAR shown[300] = {};
-            TVITEMW read{};
-            read.mask = TVIF_HANDLE | TVIF_TEXT;
-            read.hItem = item;
-            read.pszText = shown;
-            read.cchTextMax = 300;
-            SendMessageW(library.treeView, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read));
-            if (text == shown) return item;
-            stack.push_back(reinterpret_cast<HTREEITEM>(
-                SendMessageW(library.treeView, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item))));
-        }
+    for (const TreeLine& line : treeLines()) {
+        if (line.text == text) return line.item;
     }
     return nullptr;
 }

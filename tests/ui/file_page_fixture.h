@@ -13,6 +13,7 @@
 namespace ui_test {
 
 struct TreeLine {
+    HTREEITEM item;
     std::u16string text;
     int level;
     int image;

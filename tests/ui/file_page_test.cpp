@@ -325,67 +325,67 @@ TEST_F(SavingPage, ASaveThatFailsOrSavesNothingKeepsThePageOpenAndTheRowsChecked
     EXPECT_FALSE(std::filesystem::exists(playListHost("other.txt")));
 }
 
+// The input panel and the tree as the page shows them: panel up, tree height, toggles.
+struct PanelPlace {
+    bool up;
+    int treeHeight;
+    uint32_t toggles;
+    bool operator==(const PanelPlace&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const PanelPlace& p) {
+    return out << "{" << p.up << ", " << p.treeHeight << ", " << p.toggles << "}";
+}
+
+PanelPlace panelPlace() {
+    SIPINFO info{};
+    info.cbSize = 48;
+    SipGetInfo(&info);
+    RECT tree{};
+    GetWindowRect(library.treeView, &tree);
+    return {(info.fdwFlags & SIPF_ON) != 0, static_cast<int>(tree.bottom - tree.top), ui.sipToggleCount};
+}
+
 TEST_F(MusicPage, TheKeyboardIconAndTheMaskBoxMoveTheInputPanelAndTheTree) {
-    auto panelUp = [] {
-        SIPINFO info{};
-        info.cbSize = 48;
-        SipGetInfo(&info);
-        return (info.fdwFlags & SIPF_ON) != 0;
+    auto focus = [this](HWND window) {
+        SetFocus(window);
+        pump();
     };
-    auto treeHeight = [] {
-        RECT r{};
-        GetWindowRect(library.treeView, &r);
-        return r.bottom - r.top;
+    auto tapKeyboardIcon = [this] {
+        platform::headless::tap(210, 303);
+        pump();
     };
     openFilePage();
-    EXPECT_TRUE(panelUp());
-    EXPECT_EQ(treeHeight(), 114);
+    EXPECT_EQ(panelPlace(), (PanelPlace{true, 114, 0}));
 
-    // The box keeps the panel while it has the focus and lowers it when it loses it.
-    SetFocus(library.maskEdit);
-    pump();
-    EXPECT_TRUE(panelUp());
-    EXPECT_EQ(ui.sipToggleCount, 0u);
-    SetFocus(library.treeView);
-    pump();
-    EXPECT_FALSE(panelUp());
-    EXPECT_EQ(treeHeight(), 189);
-    EXPECT_EQ(ui.sipToggleCount, 1u);
+    // The box keeps a raised panel while it has the focus and lowers it when it loses it.
+    focus(library.maskEdit);
+    EXPECT_EQ(panelPlace(), (PanelPlace{true, 114, 0}));
+    focus(library.treeView);
+    EXPECT_EQ(panelPlace(), (PanelPlace{false, 189, 1}));
 
-    // The keyboard icon raises it; a repaint keeps what the icon chose.
-    platform::headless::tap(210, 303);
-    pump();
-    EXPECT_TRUE(panelUp());
-    EXPECT_EQ(treeHeight(), 114);
-    EXPECT_EQ(ui.sipToggleCount, 2u);
+    // The keyboard icon raises and lowers it; a repaint keeps what the icon chose.
+    tapKeyboardIcon();
+    EXPECT_EQ(panelPlace(), (PanelPlace{true, 114, 2}));
     InvalidateRect(panel(), nullptr, TRUE);
     pump();
-    EXPECT_TRUE(panelUp());
-    EXPECT_EQ(ui.sipToggleCount, 2u);
+    EXPECT_EQ(panelPlace(), (PanelPlace{true, 114, 2}));
+    tapKeyboardIcon();
+    EXPECT_EQ(panelPlace(), (PanelPlace{false, 189, 3}));
 
-    // Focusing the box raises a lowered panel once; with sipAutoOff it lowers a raised one.
-    platform::headless::tap(210, 303);
-    pump();
-    ASSERT_FALSE(panelUp());
-    EXPECT_EQ(ui.sipToggleCount, 3u);
-    SetFocus(library.maskEdit);
-    pump();
-    EXPECT_TRUE(panelUp());
-    EXPECT_EQ(ui.sipToggleCount, 0u);
-    SetFocus(library.treeView);
-    pump();
-    EXPECT_FALSE(panelUp());
+    // Focusing the box raises a lowered panel; with sipAutoOff it lowers a raised one instead.
+    focus(library.maskEdit);
+    EXPECT_EQ(panelPlace(), (PanelPlace{true, 114, 0}));
+    focus(library.treeView);
     ui.sipAutoOff = 1;
     SipShowIM(SIPF_ON);
-    SetFocus(library.maskEdit);
-    pump();
-    EXPECT_FALSE(panelUp());
-    EXPECT_EQ(treeHeight(), 189);
+    focus(library.maskEdit);
+    EXPECT_EQ(panelPlace(), (PanelPlace{false, 189, 1}));
 
     // Closing the page lowers it.
     SipShowIM(SIPF_ON);
     tapElement(elementCancelButton);
-    EXPECT_FALSE(panelUp());
+    EXPECT_FALSE(panelPlace().up);
 }
 
 TEST_F(MusicPage, CancelClosesThePageAndWhilePlayingPicksTheSourceByThePlayersState) {

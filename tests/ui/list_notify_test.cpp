@@ -20,16 +20,6 @@
 namespace ui_test {
 namespace {
 
-// Where row `row`'s name column lies on the screen.
-POINT onRow(int row) {
-    POINT at{};
-    SendMessageW(listModel.listView, LVM_GETITEMPOSITION, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&at));
-    at.x += 40;
-    at.y += 4;
-    ClientToScreen(listModel.listView, &at);
-    return at;
-}
-
 int firstLabelX() {
     POINT at{};
     SendMessageW(listModel.listView, LVM_GETITEMPOSITION, 0, reinterpret_cast<LPARAM>(&at));
@@ -44,7 +34,7 @@ protected:
         buildFrom("Music", {"a.mp3", "b.mp3", "c.mp3"});
     }
     void tapRow(int row) {
-        POINT at = onRow(row);
+        POINT at = screenPointOfRow(row);
         platform::headless::tap(at.x, at.y);
         pump();
     }
@@ -124,7 +114,7 @@ TEST_F(ListNotifyTest, RowsAreDrawnBlackOnTheReadoutColour) {
     SendMessageW(listModel.listView, LVM_SETTEXTCOLOR, 0, 0x0000FF);
     InvalidateRect(listModel.listView, nullptr, TRUE);
     pump();
-    POINT at = onRow(2);  // a row that is not selected
+    POINT at = screenPointOfRow(2);  // a row that is not selected
     int readout = 0, white = 0, red = 0;
     for (int x = at.x - 30; x < at.x + 30; ++x) {
         for (int y = at.y - 3; y < at.y + 8; ++y) {

@@ -10,6 +10,7 @@
 #include "library/play_list.h"
 #include "platform/controls/list_view.h"
 #include "platform/user/message_queue.h"
+#include "platform/user/window_pos.h"
 #include "settings/settings_state.h"
 
 namespace ui_test {
@@ -99,6 +100,15 @@ int PlayListTest::rowCount() { return static_cast<int>(SendMessageW(listModel.li
 std::u16string PlayListTest::nameOf(int32_t index) {
     if (index < 0 || static_cast<uint32_t>(index) >= listModel.playList.count) return u"(none)";
     return entryNameText(entryAt(&listModel.playList, static_cast<uint32_t>(index)));
+}
+
+POINT screenPointOfRow(int row) {
+    POINT at{};
+    SendMessageW(listModel.listView, LVM_GETITEMPOSITION, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&at));
+    at.x += 40;
+    at.y += 4;
+    ClientToScreen(listModel.listView, &at);
+    return at;
 }
 
 }  // namespace ui_test

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/geometry.h"
 #include "tests/ui/panel_fixture.h"
 
 namespace ui_test {
@@ -29,5 +30,8 @@ protected:
     // The name of the entry with this index.
     static std::u16string nameOf(int32_t index);
 };
+
+// A point on row `row`'s name, on the screen.
+POINT screenPointOfRow(int row);
 
 }  // namespace ui_test

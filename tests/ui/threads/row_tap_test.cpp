@@ -7,25 +7,17 @@
 #include "platform/controls/list_view.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/window_pos.h"
+#include "tests/ui/play_list_fixture.h"
 #include "tests/ui/threads/playing_panel.h"
 
 namespace ui_test {
 namespace {
 
-POINT onRow(int row) {
-    POINT at{};
-    SendMessageW(listModel.listView, LVM_GETITEMPOSITION, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&at));
-    at.x += 40;
-    at.y += 4;
-    ClientToScreen(listModel.listView, &at);
-    return at;
-}
-
 TEST_F(PlayingPanelTest, ATapOnARowPlaysItAndATapOnAnotherWhilePlayingSwitchesToThatOne) {
     startWith({{"a1.mp3", testStream("l3-si_block.bit")}, {"a2.mp3", testStream("l3-si_huff.bit")},
                {"a3.mp3", testStream("l3-si.bit")}});
     frames.holdAt("a2.mp3", 10);
-    POINT second = onRow(1), third = onRow(2);
+    POINT second = screenPointOfRow(1), third = screenPointOfRow(2);
     tap(second.x, second.y);
     EXPECT_EQ(player.playing, 1u);
     waitUntilHeld();
