@@ -126,19 +126,21 @@ private:
     bool whole_ = true;
 };
 
-// The chooser's state, kept while saving borrows it.
+// The chooser's state, kept while saving borrows it. The current row goes with the current
+// entry: "Locate current" shows the row that plays, not the last one saved.
 struct ChooserState {
-    int32_t nextStep, currentEntry, lastFoundRow;
+    int32_t nextStep, currentEntry, currentRow, lastFoundRow;
     uint32_t playMode, currentOrder, reloadOrder, orderRowValid;
     int32_t orderRow;
 
     static ChooserState take() {
-        return {player.nextStep, player.currentEntry, listModel.lastFoundRow, settings.playMode,
+        return {player.nextStep, player.currentEntry, player.currentRow, listModel.lastFoundRow, settings.playMode,
                 listModel.currentOrder, listModel.reloadOrder, player.orderRowValid, player.orderRow};
     }
     void restore() const {
         player.nextStep = nextStep;
         player.currentEntry = currentEntry;
+        player.currentRow = currentRow;
         listModel.lastFoundRow = lastFoundRow;
         settings.playMode = playMode;
         listModel.currentOrder = currentOrder;

@@ -256,6 +256,8 @@ protected:
         setRowImage(0, uncheckedImage);
         setRowImage(0, checkedImage);
         pump();
+        player.currentEntry = -1;
+        player.currentRow = -1;
     }
 
     // Play-list mode, SAVELST on and `name` typed into the box, then APPLY.
@@ -280,7 +282,9 @@ TEST_F(SavingPage, SavedRowsComeBackFromTheTreeAndTheEmptyListFileEmptiesTheList
     EXPECT_EQ(utf8(settings.pathSlots[0]), "\\Program Files\\Orvix\\pl\\mine.txt");
     EXPECT_EQ(numbers(), (std::vector<uint32_t>{0, 0, 0}));
     EXPECT_EQ(listModel.checkedCount, 0u);
-    EXPECT_EQ(settings.playMode, 0u);  // the chooser's mode is given back
+    EXPECT_EQ(settings.playMode, 0u);  // the chooser's state is given back
+    EXPECT_EQ(player.currentEntry, -1);
+    EXPECT_EQ(player.currentRow, -1);
 
     openFilePage();
     EXPECT_EQ(elementText(elementRecurseButton), "SAVELST off");
