@@ -10,7 +10,7 @@
 #include "library/folder_scan.h"
 #include "library/library_state.h"
 #include "library/playlist_folder.h"
-#include "library/tree_spec.h"
+#include "library/tree_description.h"
 #include "library/wait_cursor.h"
 #include "platform/kernel/errors.h"
 #include "platform/user/message_queue.h"
@@ -34,7 +34,7 @@ void statusBarOne(LPARAM lit) { SendMessageW(ui.mainWindow, WM_PLAYERNOTIFY, cen
 
 void takeDescription(bool playLists) {
     TreeDescription tree = playLists ? playListTree(library.programFolder) : folderTree(currentPathSlot(), player.sourceIndex);
-    copyText(tree.spec, library.treeSpec);
+    copyText(tree.mask, library.treeSpec);
     copyText(tree.title, library.treeTitle);
     copyText(tree.rootPath, library.treeRootPath);
     copyText(tree.parentPath, library.treeParentPath);

@@ -6,7 +6,7 @@
 #include <string>
 
 struct TreeDescription {
-    std::u16string spec;        // the mask the tree's scan lists
+    std::u16string mask;        // what the tree's scan lists
     std::u16string title;       // the root item's text
     std::u16string rootPath;    // the folder " ." stands for (empty for the play lists)
     std::u16string parentPath;  // the folder " .." leads to

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "library/tree_spec.h"
+#include "library/tree_description.h"
 #include "platform/kernel/wide_text.h"
 
 namespace {
 
 std::string utf8(const std::u16string& s) { return platform::toUtf8(s); }
 
-TEST(TreeSpec, AFolderMaskGivesTheRootItsParentAndTheMaskScanned) {
+TEST(TreeDescription, AFolderMaskGivesTheRootItsParentAndTheMaskScanned) {
     struct Case {
-        const char16_t* mask;
+        const char16_t* folderMask;
         uint32_t source;
-        const char* spec;
+        const char* scanned;
         const char* root;
         const char* parent;
         bool atTop;
@@ -26,9 +26,9 @@ TEST(TreeSpec, AFolderMaskGivesTheRootItsParentAndTheMaskScanned) {
         {u"", 0, "\\*.mp3", "\\", "", true},
     };
     for (const Case& c : cases) {
-        TreeDescription tree = folderTree(c.mask, c.source);
-        SCOPED_TRACE(utf8(c.mask));
-        EXPECT_EQ(utf8(tree.spec), c.spec);
+        TreeDescription tree = folderTree(c.folderMask, c.source);
+        SCOPED_TRACE(utf8(c.folderMask));
+        EXPECT_EQ(utf8(tree.mask), c.scanned);
         EXPECT_EQ(utf8(tree.title), c.root);
         EXPECT_EQ(utf8(tree.rootPath), c.root);
         EXPECT_EQ(utf8(tree.parentPath), c.parent);
@@ -36,7 +36,7 @@ TEST(TreeSpec, AFolderMaskGivesTheRootItsParentAndTheMaskScanned) {
     }
 }
 
-TEST(TreeSpec, AVeryLongRootGetsNoParent) {
+TEST(TreeDescription, AVeryLongRootGetsNoParent) {
     std::u16string root = u"\\" + std::u16string(520, u'a');
     TreeDescription tree = folderTree(root + u"\\*.mp3", 0);
     EXPECT_EQ(tree.rootPath, root);
@@ -44,9 +44,9 @@ TEST(TreeSpec, AVeryLongRootGetsNoParent) {
     EXPECT_FALSE(tree.atTop);
 }
 
-TEST(TreeSpec, ThePlayListsAreTheProgramsPlFolder) {
+TEST(TreeDescription, ThePlayListsAreTheProgramsPlFolder) {
     TreeDescription tree = playListTree(u"\\Program Files\\Orvix\\");
-    EXPECT_EQ(utf8(tree.spec), "\\Program Files\\Orvix\\pl\\*");
+    EXPECT_EQ(utf8(tree.mask), "\\Program Files\\Orvix\\pl\\*");
     EXPECT_EQ(utf8(tree.title), "PL in \\Program Files\\Orvix\\pl");
     EXPECT_TRUE(tree.rootPath.empty());
     EXPECT_TRUE(tree.parentPath.empty());

@@ -1,4 +1,4 @@
-#include "library/tree_spec.h"
+#include "library/tree_description.h"
 
 namespace {
 
@@ -32,21 +32,21 @@ void deriveParent(std::u16string_view root, TreeDescription& tree) {
 
 TreeDescription playListTree(std::u16string_view programFolder) {
     TreeDescription tree;
-    tree.spec = std::u16string(programFolder) + u"pl";
+    tree.mask = std::u16string(programFolder) + u"pl";
     tree.title = u"PL in ";
-    tree.title += tree.spec;
-    tree.spec += u"\\*";
+    tree.title += tree.mask;
+    tree.mask += u"\\*";
     return tree;
 }
 
 TreeDescription folderTree(std::u16string_view folderMask, uint32_t source) {
     TreeDescription tree;
     size_t cut = folderMask.find_last_of(separators);
-    tree.spec = cut == std::u16string_view::npos ? std::u16string() : std::u16string(folderMask.substr(0, cut));
-    if (tree.spec.empty()) tree.spec.assign(1, rootFolder);
-    tree.title = tree.spec;
-    tree.rootPath = tree.spec;
+    tree.mask = cut == std::u16string_view::npos ? std::u16string() : std::u16string(folderMask.substr(0, cut));
+    if (tree.mask.empty()) tree.mask.assign(1, rootFolder);
+    tree.title = tree.mask;
+    tree.rootPath = tree.mask;
     if (tree.rootPath.size() < longestParentSource) deriveParent(tree.rootPath, tree);
-    if (source == mp3Source) tree.spec += endsWithSeparator(tree.spec) ? u"*.mp3" : u"\\*.mp3";
+    if (source == mp3Source) tree.mask += endsWithSeparator(tree.mask) ? u"*.mp3" : u"\\*.mp3";
     return tree;
 }
