@@ -2,7 +2,6 @@
 
 #if defined(__x86_64__)
 #include "decoder/avx2_ops.h"
-#include "decoder/decoder_state.h"
 #include "decoder/tables.h"
 
 namespace {
@@ -69,6 +68,12 @@ ORVIX_AVX2 void joinAcross(__m256i a, __m256i b, __m256i bFollow, __m256i* out0,
     *out1 = _mm256_permute2x128_si256(lo, hi, 0x31);
 }
 
+// Eight 32-bit values as eight 64-bit lanes, the value in the low word.
+ORVIX_AVX2 void storeWidened(int32_t* p, __m256i v) {
+    store8(p, _mm256_cvtepu32_epi64(_mm256_castsi256_si128(v)));
+    store8(p + 8, _mm256_cvtepu32_epi64(_mm256_extracti128_si256(v, 1)));
+}
+
 // K independent transforms step by step together: each one alone is a chain of dependent
 // shuffles and multiplications, two of them keep the vector units busy.
 template <int K>
@@ -114,28 +119,32 @@ ORVIX_AVX2 void dctBody(int32_t* const* samples, int32_t* const* v) {
         __m256i follow = _mm256_permutevar8x32_epi32(y[3], zero);  // B_8, the first of y3
         joinAcross(y[0], y[2], follow, &out[0], &out[1]);
         joinAcross(y[1], y[3], zero, &out[2], &out[3]);
-        // V[0..15] = X[16..31], V[16] = 0, V[32] = -X[16], V[33..48] = -X[15..0].
+        // The history row (decoder/synth_history.h): V[0..15] = X[16..31], then V[48] = -X[0]
+        // and V[33..47] = -X[15..1], each widened to a 64-bit lane.
+        const __m256i turn = _mm256_setr_epi32(0, 7, 6, 5, 4, 3, 2, 1);
+        __m256i high = _mm256_permutevar8x32_epi32(out[1], turn);  // X8, X15..X9
+        __m256i low = _mm256_permutevar8x32_epi32(out[0], turn);  // X0, X7..X1
+        __m256i odd0 = _mm256_sub_epi32(zero, _mm256_blend_epi32(high, low, 0x01));
+        __m256i odd1 = _mm256_sub_epi32(zero, _mm256_blend_epi32(low, high, 0x01));
         int32_t* h = v[k];
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(h), out[2]);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(h + 8), out[3]);
-        h[16] = 0;
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(h + 33), _mm256_sub_epi32(zero, reversed(out[1])));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(h + 41), _mm256_sub_epi32(zero, reversed(out[0])));
-        h[32] = -h[0];
+        storeWidened(h, out[2]);
+        storeWidened(h + 16, out[3]);
+        storeWidened(h + 32, odd0);
+        storeWidened(h + 48, odd1);
     }
 }
 
 }  // namespace
 
-__attribute__((target("avx2"))) void dct32Avx2(int32_t* samples, int32_t* history, uint32_t slot) {
+__attribute__((target("avx2"))) void dct32Avx2(int32_t* samples, int32_t* row) {
     int32_t* in[1] = {samples};
-    int32_t* out[1] = {history + slot * kHistoryWordsPerSlot};
+    int32_t* out[1] = {row};
     dctBody<1>(in, out);
 }
 
-__attribute__((target("avx2"))) void dct32PairAvx2(int32_t* samples0, int32_t* v0, int32_t* samples1, int32_t* v1) {
+__attribute__((target("avx2"))) void dct32PairAvx2(int32_t* samples0, int32_t* row0, int32_t* samples1, int32_t* row1) {
     int32_t* in[2] = {samples0, samples1};
-    int32_t* out[2] = {v0, v1};
+    int32_t* out[2] = {row0, row1};
     dctBody<2>(in, out);
 }
 #endif

@@ -5,7 +5,8 @@
 #include <cstdint>
 
 #if defined(__x86_64__)
-void dct32Avx2(int32_t* samples, int32_t* history, uint32_t slot);
-// Two transforms at once (the two channels of a slot), each into its 64-word history place.
-void dct32PairAvx2(int32_t* samples0, int32_t* v0, int32_t* samples1, int32_t* v1);
+// The slot's samples (scratch) into a history row (decoder/synth_history.h).
+void dct32Avx2(int32_t* samples, int32_t* row);
+// Two transforms at once (the two channels of a slot), each into its row.
+void dct32PairAvx2(int32_t* samples0, int32_t* row0, int32_t* samples1, int32_t* row1);
 #endif

@@ -9,6 +9,7 @@
 #include "decoder/imdct.h"
 #include "decoder/imdct_avx2.h"
 #include "decoder/polyphase.h"
+#include "decoder/synth_history.h"
 
 namespace {
 
@@ -82,12 +83,11 @@ TEST(Transforms, MatrixingDctIsWithin16UnitsOfTheFormula) {
         std::vector<int32_t> scratch = s;
         int32_t history[1024] = {};
         dct32(scratch.data(), history, 5);
-        const int32_t* v = history + 5 * 64;
-        for (int i = 0; i < 49; ++i) {
-            if (i > 16 && i < 32) continue;
+        const int32_t* row = historyRow(history, 5);
+        for (uint32_t i = 0; i < 64; ++i) {
             double exact = 0;
             for (int k = 0; k < 32; ++k) exact += std::cos((16 + i) * (2 * k + 1) * kPi / 64) * s[k];
-            worst = std::max(worst, static_cast<int>(std::lround(std::fabs(exact - v[i]))));
+            worst = std::max(worst, static_cast<int>(std::lround(std::fabs(exact - historyValue(row, i)))));
         }
     }
     EXPECT_LE(worst, 16);
@@ -133,8 +133,8 @@ TEST(Transforms, VectorMatrixingIsIdenticalToThePortableOne) {
         std::vector<int32_t> a = s, b = s;
         int32_t portable[1024] = {}, vector[1024] = {};
         dct32(a.data(), portable, 3);
-        dct32Avx2(b.data(), vector, 3);
-        for (int i = 0; i < 49; ++i) ASSERT_EQ(vector[3 * 64 + i], portable[3 * 64 + i]) << "trial " << trial << " V" << i;
+        dct32Avx2(b.data(), historyRow(vector, 3));
+        for (int i = 0; i < 1024; ++i) ASSERT_EQ(vector[i], portable[i]) << "trial " << trial << " word " << i;
     }
 }
 #endif
