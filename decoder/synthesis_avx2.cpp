@@ -102,20 +102,35 @@ __attribute__((target("avx2"))) int polyphaseGranuleAvx2(int32_t* const* samples
     }
     alignas(64) int32_t run[2][kRunRows * kHistoryWordsPerSlot];
     for (uint32_t ch = 0; ch < nch; ++ch) loadRun(history[ch], synthSlot[ch], run[ch]);
-    for (uint32_t t = 0; t < kTimeSlots; ++t) {
-        uint32_t at = (kKeptRows + t) * kHistoryWordsPerSlot;
-        __m256i low[2], high[2];
-        if (nch == 2) {
-            dct32PairAvx2(samples[0] + t * kSubbands, run[0] + at, samples[1] + t * kSubbands, run[1] + at);
+    // Eight transforms at a time (four slots of two channels or eight of one), then the windows
+    // of those slots, so that the shuffling transforms and the multiplying windows overlap; a
+    // last group that is not full fills up with a silent slot whose row goes nowhere.
+    alignas(32) static const int32_t silence[kSubbands] = {};
+    alignas(64) int32_t spare[kHistoryWordsPerSlot];
+    uint32_t perGroup = 8 / nch;
+    for (uint32_t first = 0; first < kTimeSlots; first += perGroup) {
+        uint32_t count = kTimeSlots - first < perGroup ? kTimeSlots - first : perGroup;
+        const int32_t* in[8];
+        int32_t* rows[8];
+        for (uint32_t i = 0; i < 8; ++i) {
+            uint32_t ch = i / perGroup, t = first + i % perGroup;
+            bool used = i % perGroup < count;
+            in[i] = used ? samples[ch] + t * kSubbands : silence;
+            rows[i] = used ? run[ch] + (kKeptRows + t) * kHistoryWordsPerSlot : spare;
+        }
+        dct32EightAvx2(in, rows);
+        for (uint32_t t = first; t < first + count; ++t) {
+            uint32_t at = (kKeptRows + t) * kHistoryWordsPerSlot;
+            __m256i low[2], high[2];
             slotPcm(windowSums(run[0] + at), &low[0], &high[0]);
-            slotPcm(windowSums(run[1] + at), &low[1], &high[1]);
-            storeInterleaved(out + t * 64, low[0], low[1]);
-            storeInterleaved(out + t * 64 + 32, high[0], high[1]);
-        } else {
-            dct32Avx2(samples[0] + t * kSubbands, run[0] + at);
-            slotPcm(windowSums(run[0] + at), &low[0], &high[0]);
-            store16(out + t * 32, low[0]);
-            store16(out + t * 32 + 16, high[0]);
+            if (nch == 2) {
+                slotPcm(windowSums(run[1] + at), &low[1], &high[1]);
+                storeInterleaved(out + t * 64, low[0], low[1]);
+                storeInterleaved(out + t * 64 + 32, high[0], high[1]);
+            } else {
+                store16(out + t * 32, low[0]);
+                store16(out + t * 32 + 16, high[0]);
+            }
         }
     }
     for (uint32_t ch = 0; ch < nch; ++ch) {
