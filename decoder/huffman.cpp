@@ -18,18 +18,16 @@ inline int32_t signedField(uint32_t e, uint32_t low, uint32_t bits) {
 // free of branches (these conditions depend on the data and would be mispredicted often).
 inline uint32_t maskIf(bool condition) { return 0u - static_cast<uint32_t>(condition); }
 
-// A value read from the stream after its code: linbits when the magnitude is 15 and the table
-// has them, then a sign bit when it is not 0.
-template <bool Linbits>
-inline int32_t valueFromStream(BitStream& s, uint32_t magnitude, uint32_t linbits) {
-    if constexpr (Linbits) {
-        uint32_t extra = linbits & maskIf(magnitude == 15);
-        magnitude += s.peek(extra);
-        s.skip(extra);
-    }
-    uint32_t signed_ = magnitude != 0;
-    int32_t negative = -static_cast<int32_t>(static_cast<uint32_t>(s.bits >> 63) & signed_);
-    s.skip(signed_);
+// The n bits (0..32) that start `offset` bits into `bits`.
+inline uint32_t fieldAt(uint64_t bits, uint32_t offset, uint32_t n) {
+    return static_cast<uint32_t>((bits << offset) >> (63 - n) >> 1);
+}
+
+// A value whose linbits (when the magnitude is 15 and the table has them) and sign bit (when
+// it is not 0) start `offset` bits into `bits`.
+inline int32_t valueAt(uint64_t bits, uint32_t offset, uint32_t magnitude, uint32_t linbits, uint32_t signBit) {
+    magnitude += fieldAt(bits, offset, linbits);
+    int32_t negative = -static_cast<int32_t>(fieldAt(bits, offset + linbits, 1) & signBit);
     return (static_cast<int32_t>(magnitude) ^ negative) - negative;
 }
 
@@ -104,9 +102,15 @@ int32_t* decodePairs(BitReader& in, const Entry* table, uint32_t linbits, int32_
         Leaf l;
         if (e & 1) l = Wide ? wideFirstLevel(e) : narrowFirstLevel(e);
         else l = nodeLeaf<Wide>(nodes, e, s.bits);
-        s.skip(l.length);
-        out[0] = l.givenX + valueFromStream<Wide>(s, l.readX, linbits);
-        out[1] = l.givenY + valueFromStream<Wide>(s, l.readY, linbits);
+        // Where each value's linbits and sign lie follows from the magnitudes alone, so the
+        // next pair's position does not wait for the bits to be taken out.
+        uint32_t linX = 0, linY = 0;
+        if constexpr (Wide) linX = linbits & maskIf(l.readX == 15), linY = linbits & maskIf(l.readY == 15);
+        uint32_t signX = l.readX != 0, signY = l.readY != 0;
+        uint32_t atY = l.length + linX + signX;
+        out[0] = l.givenX + valueAt(s.bits, l.length, l.readX, linX, signX);
+        out[1] = l.givenY + valueAt(s.bits, atY, l.readY, linY, signY);
+        s.skip(atY + linY + signY);
     }
     in.pos = s.position(in);
     return out;
