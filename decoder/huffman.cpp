@@ -122,6 +122,10 @@ inline void storeQuadruple(uint32_t fields, int32_t* q) {
     for (int i = 0; i < 4; ++i) q[i] = signedField(fields, 6 - 2 * static_cast<uint32_t>(i), 2);
 }
 
+// The number of set bits of a 4-bit value, one nibble per value (without the processor's
+// population count, which the portable build cannot assume).
+constexpr uint32_t ones4(uint32_t m) { return static_cast<uint32_t>(0x4332322132212110ull >> (4 * m)) & 15; }
+
 // Fields of the values whose magnitudes are the bits of `nonZero` (v = bit 3) and whose signs
 // are the bits of `signs`, the first sign (for the first value that is not 0) highest.
 struct SignedFields {
@@ -131,7 +135,7 @@ struct SignedFields {
 constexpr SignedFields signedFields = [] {
     SignedFields t{};
     for (uint32_t m = 0; m < 16; ++m) {
-        uint32_t k = static_cast<uint32_t>(__builtin_popcount(m));
+        uint32_t k = ones4(m);
         for (uint32_t signs = 0; signs < (1u << k); ++signs) {
             uint32_t fields = 0, left = k;
             for (int i = 0; i < 4; ++i) {
@@ -148,27 +152,32 @@ constexpr SignedFields signedFields = [] {
 // Magnitudes given as the bits of nonZero, then one sign bit per value that is not 0: the
 // fields, and the bits the signs take.
 inline uint32_t withSigns(BitStream& s, uint32_t nonZero, uint32_t* used) {
-    uint32_t k = static_cast<uint32_t>(__builtin_popcount(nonZero));
+    uint32_t k = ones4(nonZero);
     *used = k;
     return signedFields.of[nonZero][s.peek(k)];
 }
 
 // A quadruple of table A whose code starts with 0 (every one but the all-zero quadruple):
 // 01xx with a sign inside the entry (5 bits), 5-bit codes with a second-level pair chosen by
-// the 7th bit (7 bits), 6-bit codes with a pattern and sign bits (8 to 10 bits). All three are
-// worked out and one is chosen, without a branch. Returns the fields; *used the bits taken.
-inline uint32_t quadrupleA(BitStream& s, uint32_t* used) {
+// the 7th bit (7 bits), 6-bit codes with a pattern and sign bits (8 to 10 bits). The bits the
+// first two take are known from the code alone, so the next quadruple need not wait for the
+// table; the rarer 6-bit codes take a branch of their own. Returns the fields; *used the bits.
+inline uint32_t quadrupleA(const BitStream& s, uint32_t* used) {
     uint32_t index = static_cast<uint32_t>(s.bits >> 58) & 31;
     uint32_t e = count1TableA[index];
-    bool pair = index >= 6 && index < 16;
-    uint32_t second = count1TableA[pair ? e + static_cast<uint32_t>((s.bits >> 57) & 1) : index];
-    uint32_t nonZero = (e & 7) == 2 ? 0x5 : (e & 7) == 3 ? (e >> 3) & 15 : 0xF;
-    BitStream after = s;
-    after.skip(6);
-    uint32_t signBits;
-    uint32_t patterned = withSigns(after, nonZero, &signBits);
-    *used = index >= 16 ? 5 : pair ? 7 : 6 + signBits;
-    return index >= 16 ? e : pair ? second : patterned;
+    if (index < 6) {
+        uint32_t nonZero = (e & 7) == 2 ? 0x5 : (e & 7) == 3 ? (e >> 3) & 15 : 0xF;
+        BitStream after = s;
+        after.skip(6);
+        uint32_t signBits;
+        uint32_t fields = withSigns(after, nonZero, &signBits);
+        *used = 6 + signBits;
+        return fields;
+    }
+    bool single = index >= 16;
+    *used = single ? 5 : 7;
+    uint32_t second = count1TableA[single ? index : e + static_cast<uint32_t>((s.bits >> 57) & 1)];
+    return single ? e : second;
 }
 
 // A quadruple of table B: four inverted magnitude bits, then the signs.
@@ -199,12 +208,13 @@ uint32_t decodeCount1(BitReader& in, uint32_t tableSelect, int32_t* spectrum, ui
     while (bitsLeft > 0 && line < 574) {
         s.refill();
         if (tableSelect == 0) {
-            // A run of all-zero quadruples, a 1 bit each.
+            // A run of all-zero quadruples, a 1 bit each: as many as there are 1 bits, up to
+            // the line limit, the bits left, and 46 (the 10 bits the longest quadruple needs
+            // stay in the accumulator).
+            uint32_t room = (574 - line + 3) / 4, most = room < 46 ? room : 46;
+            if (static_cast<int32_t>(most) > bitsLeft) most = static_cast<uint32_t>(bitsLeft);
             uint32_t run = static_cast<uint32_t>(__builtin_clzll(~s.bits | 1));
-            uint32_t room = (574 - line + 3) / 4;
-            if (run > room) run = room;
-            if (static_cast<int32_t>(run) > bitsLeft) run = static_cast<uint32_t>(bitsLeft);
-            if (run > 46) run = 46;  // leaves the 10 bits the longest quadruple needs
+            if (run > most) run = most;
             s.skip(run);
             line += 4 * run;
             bitsLeft -= static_cast<int32_t>(run);
