@@ -23,13 +23,18 @@ void longSubbandPortable(const int32_t* lines, uint32_t windowType, int32_t* pre
     overlapAdd(y, prev, column, invert);
 }
 
+namespace {
+
+const int32_t silence[36] = {};  // the transform of a silent subband
+
+}  // namespace
+
 void longSubbandsPortable(const int32_t* spectrum, uint32_t n, uint32_t s, uint32_t windowType, int32_t* overlap,
                           int32_t* out) {
-    int32_t silent[36] = {};
     for (uint32_t sb = 0; sb < s; ++sb) {
         int32_t* prev = overlap + sb * kTimeSlots;
         if (sb < n) longSubbandPortable(spectrum + sb * kTimeSlots, windowType, prev, out + sb, sb & 1);
-        else overlapAdd(silent, prev, out + sb, sb & 1);
+        else overlapAdd(silence, prev, out + sb, sb & 1);
     }
 }
 
@@ -149,8 +154,7 @@ int hybridSynthesis(int32_t* spectrum, int32_t* subbandSamples, int32_t* overlap
             bool invert = sb & 1;  // frequency inversion of odd subbands at odd slots
             const int32_t* lines = spectrum + sb * kTimeSlots;
             if (sb >= n) {
-                for (int i = 0; i < 36; ++i) y[i] = 0;
-                overlapAdd(y, prev, column, invert);
+                overlapAdd(silence, prev, column, invert);
             } else if (mixed && sb < 2) {  // the long part of a mixed block: the normal window
                 longSubbandPortable(lines, 0, prev, column, invert);
             } else {
@@ -159,8 +163,10 @@ int hybridSynthesis(int32_t* spectrum, int32_t* subbandSamples, int32_t* overlap
             }
         }
     }
-    for (uint32_t t = 0; t < kTimeSlots; ++t) {
-        for (uint32_t sb = s; sb < kSubbands; ++sb) subbandSamples[t * kSubbands + sb] = 0;
+    // Column by column: row by row the compiler makes a string store of each short row, whose
+    // start-up costs more than the stores themselves.
+    for (uint32_t sb = s; sb < kSubbands; ++sb) {
+        for (uint32_t t = 0; t < kTimeSlots; ++t) subbandSamples[t * kSubbands + sb] = 0;
     }
     return kDecodeOk;
 }
