@@ -1,15 +1,28 @@
 // Building the play list from a folder tree of 5,000 files: a scan that fills the list to its
 // 99-entry limit, a scan that matches nothing and so walks the whole tree, and the file page's
-// tree of folders and media files, which stops at its own limit of 2046 records.
+// tree of folders and media files, which stops at its own limit of 2046 records. Then the whole
+// build as the panel runs it: the scan to the limit, the rows of the list view, their sorting and
+// their numbering through the panel's notifications; and the rows alone.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 
+#include "engine/player_state.h"
+#include "library/build_play_list.h"
 #include "library/entry_store.h"
 #include "library/folder_scan.h"
+#include "library/list_view.h"
+#include "library/play_list.h"
+#include "platform/controls/list_view.h"
+#include "platform/user/dispatch.h"
+#include "platform/user/message_queue.h"
 #include "settings/settings_state.h"
+#include "ui/panel_window.h"
+#include "ui/ui_state.h"
 #include "tests/support/temp_device.h"
 
 namespace {
@@ -59,8 +72,47 @@ void scanTheMediaTree(benchmark::State& state) {
     }
 }
 
+// The panel window with its list view, made once, building from the tree's mask.
+bool panelWithList() {
+    static const bool made = [] {
+        musicTree();
+        settings.browseFiles = 1;
+        settings.listTextColour = 0x000000;
+        settings.listBackColour = 0x60D0E0;
+        const char16_t mask[] = u"\\Music\\*.mp3";
+        std::copy(std::begin(mask), std::end(mask), settings.pathSlots[12]);
+        player.normalPriority = 3;
+        return registerPanelClass(nullptr) == 0 && createPanelWindow(nullptr) == 0;
+    }();
+    return made;
+}
+
+void buildTheListFromTheTree(benchmark::State& state) {
+    if (!panelWithList()) state.SkipWithError("no panel window");
+    for (auto _ : state) {
+        buildPlayList();
+        if (player.listCount != maxListEntries || listModel.checkedCount != maxListEntries) {
+            state.SkipWithError("the list should hold 99 numbered rows");
+        }
+        platform::pumpPending();  // the list's paint
+    }
+}
+
+void fillTheListView(benchmark::State& state) {
+    if (!panelWithList()) state.SkipWithError("no panel window");
+    buildPlayList();
+    for (auto _ : state) {
+        SendMessageW(listModel.listView, LVM_DELETEALLITEMS, 0, 0);
+        fillListView();
+        if (listModel.checkedCount != maxListEntries) state.SkipWithError("the rows should be numbered");
+        platform::pumpPending();
+    }
+}
+
 }  // namespace
 
+BENCHMARK(buildTheListFromTheTree)->Unit(benchmark::kMillisecond);
+BENCHMARK(fillTheListView)->Unit(benchmark::kMillisecond);
 BENCHMARK(scanToTheListLimit)->Unit(benchmark::kMillisecond);
 BENCHMARK(scanTheWholeTreeFindingNothing)->Unit(benchmark::kMillisecond);
 BENCHMARK(scanTheMediaTree)->Unit(benchmark::kMillisecond);

@@ -145,6 +145,27 @@ struct PlayerState {
     Shared32 volume;  // 0..63
     SharedS32 gainLeft;  // -12..12 dB in steps of 3
     SharedS32 gainRight;
+
+    // Start-up, the player thread and the panel's readouts.
+    HANDLE uiThread;  // the user-interface thread, as start-up recorded it
+    DWORD uiThreadId;
+    int32_t savedPowerTimeout;  // the battery idle time-out found at start-up, -1 when unknown
+    Shared32 playerEntryState;  // 5 once the player thread has started an entry, 0 while idle
+    Shared32 listCount;  // entries in the play list
+    SharedS32 currentEntry;  // the entry being played, -1 before the first
+    Shared32 headerBusy;  // the session is changing what the readouts show; they skip the format
+    Shared32 averageKbps;  // the readouts' estimate for a variable bit rate
+    Shared32 averageFrameBytes;
+
+    // Play list words the player thread uses. The chooser answers in currentEntry and
+    // currentRow; a row the user picks arrives as requestedEntry (its index + 1) with its row in
+    // orderRow; orderRowValid and the play list's reload request make the chooser re-read the
+    // number of that row. listRebuilding is set while a build or an append changes the store.
+    Shared32 requestedEntry;
+    SharedS32 currentRow;  // -1 none
+    SharedS32 orderRow;
+    Shared32 orderRowValid;
+    Shared32 listRebuilding;
 };
 
 extern PlayerState player;

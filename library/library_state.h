@@ -3,7 +3,8 @@
 // the lines of the play-list file read last, the program's folder, and the orders of the
 // play list. The settings that steer them (`recurse`, `browseFiles`, `pathSlots`,
 // `skipNetworkFolder`, `artistMarks`, `sortKey`, `playMode`) live in the settings record.
-// Everything here is used on the user-interface thread only.
+// Everything here is used on the user-interface thread only, except the shuffle order, which
+// the chooser also reads on the player thread under the play-list lock (play_list_lock.h).
 
 #include <cstdint>
 

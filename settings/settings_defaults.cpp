@@ -32,12 +32,13 @@ constexpr int32_t schemeText = 0xF0F0F0, schemeBack = 0x000060;
 constexpr int32_t greyFirstStartText = 0x404040, greyFirstStartBack = 0xF0F0F0;
 constexpr int32_t listText = 0x000000, listBack = 0x60D0E0;
 
-void setSlot(int slot, const WCHAR* text) {
-    WCHAR* target = settings.pathSlots[slot];
+void setText(WCHAR (&target)[PATH_SLOT_CHARS], const WCHAR* text) {
     size_t length = std::min<size_t>(std::char_traits<WCHAR>::length(text), PATH_SLOT_CHARS - 1);
     std::copy_n(text, length, target);
     target[length] = 0;
 }
+
+void setSlot(int slot, const WCHAR* text) { setText(settings.pathSlots[slot], text); }
 
 void unsetToDefault(int32_t& option, int32_t value) {
     if (option == -1) option = value;
@@ -58,6 +59,7 @@ void applySettingsDefaults() {
     setSlot(0, u"");
     setSlot(12, u"*.mp3");
     setSlot(14, u"*.wav");
+    setText(settings.viewer, u"xdg-open");
     settings.recurse = 1;
     settings.browseFiles = 1;
     player.sourceIndex = 0;

@@ -106,6 +106,8 @@ LONG readStoredValues(HKEY key) {
     if (readDword(key, u"noZuxtxt", &v) == 0) settings.noLogFile = v;
     if (readDword(key, u"artmarks", &v) == 0) settings.artistMarks = v;
     if (readDword(key, u"lvso", &v) == 0) settings.sortKey = v <= maxSortKey && v != sortByPlayOrder ? v : 0;
+    // The viewer is an option a person sets in the store by hand; saving never writes it.
+    readString(key, u"viewer", settings.viewer, maxStringBytes);
     if (readSlot(key, u"plfile", 0) != 0) settings.pathSlots[0][0] = 0;
     return readSlot(key, u"fmask", 12);
 }

@@ -26,6 +26,7 @@ struct SettingsState {
     int32_t skipNetworkFolder = -1;  // -1 unset
     int32_t restoreListAtStart = -1;  // -1 unset
     int32_t treeListsFiles = -1;  // -1 unset
+    WCHAR viewer[PATH_SLOT_CHARS] = {};  // the program that shows a play-list file ("viewer")
 
     // Equalizer page: per preset.
     uint8_t eqFocusPositions[EQ_PRESET_COUNT] = {};  // "EQactive": focus-ring position 0..17

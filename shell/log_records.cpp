@@ -4,9 +4,10 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "shell/version.h"
+
 namespace {
 
-constexpr unsigned versionMajor = 3, versionMinor = 52, versionBuild = 3, versionRevision = 18;
 constexpr const char* editionLabel = "SE";
 constexpr unsigned countersAlwaysZero = 0;
 

@@ -8,6 +8,7 @@
 struct ShellState {
     uint32_t startupStage;  // progress marker of start-up, shown in the main-thread record
     ExceptionCount mainExceptionCount;
+    LONGLONG panelPaintedAt;  // QueryPerformanceCounter when the panel was first painted, 0 before
 };
 
 extern ShellState shellState;

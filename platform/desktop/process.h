@@ -1,6 +1,7 @@
 #pragma once
 // Starting another program on the desktop.
 
+#include "platform/kernel/process.h"
 #include "platform/types.h"
 
 // The start-up record. Only its defaults (every field but the size zero) are known here: the
@@ -20,16 +21,9 @@ struct STARTUPINFOA {
     HANDLE hStdInput, hStdOutput, hStdError;
 };
 
-// What a started program is known by: its process id (its first thread has the same id). No
-// handles are made, since nothing on this side waits for another program; both stay null.
-struct PROCESS_INFORMATION {
-    HANDLE hProcess;
-    HANDLE hThread;
-    DWORD dwProcessId;
-    DWORD dwThreadId;
-};
-
 // Starts the program that `commandLine` names and returns at once, without waiting for it.
+// Only its identifiers come back: no handles are made, since nothing on this side waits for
+// another program (hProcess and hThread stay null).
 // The name is read the platform's way (see programReadings): an unquoted name with blanks is
 // tried word by word, and a name without a separator is looked for along $PATH. The program
 // is executed directly, never through a shell, with the arguments that splitArguments reads

@@ -5,6 +5,7 @@
 #include "platform/gdi/resources.h"
 #include "platform/host/script.h"
 #include "platform/host/sdl/sdl_host.h"
+#include "platform/shell/shell_library.h"
 #include "platform/kernel/time.h"
 #include "platform/kernel/wide_text.h"
 #include "platform/user/system.h"
@@ -63,6 +64,7 @@ OptionResult takeHostOption(int argc, char** argv, int& i, HostOptions& options,
 }
 
 bool startHost(const HostOptions& options, std::string& error) {
+    installShellLibrary();
     if (!options.oemInfo.empty()) setOemInfo(toUtf16(options.oemInfo));
     if (!options.resources.empty()) setResourceFolder(options.resources);
     // The SDL window always runs at real time.

@@ -27,7 +27,7 @@ enum class OptionResult { NotMine, Taken, Bad };
 // a bad or missing value gives Bad with a message in `error`.
 OptionResult takeHostOption(int argc, char** argv, int& i, HostOptions& options, std::string& error);
 
-// Applies the options and starts the host (and the script, when one is given). False with a
+// Applies the options, installs the machine's shell library, and starts the host (and the script, when one is given). False with a
 // message when the SDL window cannot be opened or the script cannot be read.
 bool startHost(const HostOptions& options, std::string& error);
 

@@ -1,5 +1,6 @@
 #include "platform/host/script.h"
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -91,8 +92,20 @@ void closeMainWindow() {
     if (HWND main = mainWindow()) PostMessageW(main, WM_CLOSE, 0, 0);
 }
 
+// Waits (at most `realMilliseconds`) until the program has made its main window; false when
+// it ended without one.
+bool waitForMainWindow(DWORD realMilliseconds, const std::atomic<bool>& programDone) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMilliseconds);
+    while (!mainWindow() && std::chrono::steady_clock::now() < end) {
+        if (programDone) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 struct Runner {
     std::thread thread;
+    std::atomic<bool> programDone{false};  // the program ended: stop waiting for its window
     bool ok = true;
     std::string error;
 };
@@ -193,7 +206,9 @@ bool startScript(const std::string& path, bool quitAtEnd, std::string& error) {
     }
     runner = new Runner;
     runner->thread = std::thread([commands, quitAtEnd, path] {
-        // The program has to be up before the first command means anything.
+        // The program has to be up before the first command means anything: a program that has
+        // made no window yet counts as idle too. One that ends without a window runs no script.
+        if (!waitForMainWindow(settleLimit, runner->programDone)) return;
         waitUntilIdle(settleLimit);
         std::string problem;
         bool quitted = false;
@@ -206,6 +221,7 @@ bool startScript(const std::string& path, bool quitAtEnd, std::string& error) {
 
 bool finishScript(std::string& error) {
     if (!runner) return true;
+    runner->programDone = true;
     if (runner->thread.joinable()) runner->thread.join();
     bool ok = runner->ok;
     error = runner->error;

@@ -41,7 +41,8 @@ bool runScript(const std::vector<ScriptCommand>& commands, std::string& error, b
 // False when the file cannot be read or does not parse (nothing is run then).
 bool startScript(const std::string& path, bool quitAtEnd, std::string& error);
 
-// Waits for the started script; true when it ran to its end without error.
+// The program has ended: waits for the started script, which runs nothing when the program
+// never made a main window. True when it ran to its end without error (or never ran).
 bool finishScript(std::string& error);
 
 // Waits until every thread with windows is idle; false after `realMilliseconds`.

@@ -17,6 +17,7 @@ const HANDLE currentThreadPseudoHandle = reinterpret_cast<HANDLE>(static_cast<in
 std::atomic<DWORD> nextThreadId{0x1000};
 thread_local DWORD threadId = 0;
 thread_local int threadPriority = 3;  // the platform's normal priority
+thread_local BOOL threadKernelMode = FALSE;
 
 struct Thread : platform::KernelObject {
     std::mutex lock;
@@ -55,6 +56,12 @@ DWORD GetCurrentThreadId() {
 }
 
 HANDLE GetCurrentThread() { return currentThreadPseudoHandle; }
+
+BOOL SetKMode(BOOL kernelMode) {
+    BOOL previous = threadKernelMode;
+    threadKernelMode = kernelMode ? TRUE : FALSE;
+    return previous;
+}
 
 HANDLE CreateThread(void*, DWORD, LPTHREAD_START_ROUTINE start, LPVOID parameter, DWORD, DWORD* id) {
     auto thread = std::make_shared<Thread>();

@@ -5,6 +5,9 @@
 
 inline constexpr DWORD STILL_ACTIVE = 259;
 inline constexpr int THREAD_PRIORITY_ERROR_RETURN = 0x7FFFFFFF;
+// The hand-held's priorities run from 0 (highest) to 7; 3 is normal.
+inline constexpr int THREAD_PRIORITY_ABOVE_NORMAL = 2;
+inline constexpr int THREAD_PRIORITY_NORMAL = 3;
 
 using LPTHREAD_START_ROUTINE = DWORD (*)(LPVOID parameter);
 
@@ -24,3 +27,7 @@ int GetThreadPriority(HANDLE thread);
 
 HANDLE GetCurrentThread();  // a pseudo handle for the calling thread
 DWORD GetCurrentThreadId();
+
+// Kernel-mode access for the calling thread: every address is reachable here anyway, so only
+// the flag is kept. Returns the previous setting.
+BOOL SetKMode(BOOL kernelMode);

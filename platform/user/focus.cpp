@@ -4,6 +4,7 @@
 #include "platform/user/activation.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/messages.h"
+#include "platform/user/other_processes.h"
 #include "platform/user/window.h"
 #include "platform/user/window_manager.h"
 
@@ -112,6 +113,11 @@ HWND GetFocus() {
 }
 
 BOOL SetForegroundWindow(HWND hwnd) {
+    bool delivered = false;
+    if (foregroundElsewhere(hwnd, &delivered)) {
+        if (!delivered) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return delivered ? TRUE : FALSE;
+    }
     HWND top = nullptr;
     {
         Lock held = lock();

@@ -12,6 +12,7 @@ HWND GetFocus();
 
 // Activates the window's top-level window: WM_ACTIVATE (WA_INACTIVE) to the one that was active,
 // then WM_ACTIVATE (WA_ACTIVE) to it; it comes to the top of its band. Nothing happens when it is
-// already active.
+// already active. A window of another process (from FindWindowW) is asked to come to the front
+// in its own process; TRUE when the request got there.
 BOOL SetForegroundWindow(HWND window);
 HWND GetForegroundWindow();

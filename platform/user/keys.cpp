@@ -1,6 +1,21 @@
 #include "platform/user/keys.h"
 
+#include <atomic>
+
+namespace {
+
+std::atomic<bool> shiftHeld{false};
+
+}  // namespace
+
+SHORT GetKeyState(int key) {
+    if (key == static_cast<int>(VK_SHIFT) && shiftHeld.load(std::memory_order_relaxed)) return static_cast<SHORT>(0x8000);
+    return 0;
+}
+
 namespace platform {
+
+void setShiftKey(bool down) { shiftHeld.store(down, std::memory_order_relaxed); }
 
 char16_t characterOfKey(UINT key, LPARAM lParam) {
     switch (key) {

@@ -6,8 +6,11 @@
 inline constexpr UINT VK_BACK = 0x08;
 inline constexpr UINT VK_TAB = 0x09;
 inline constexpr UINT VK_RETURN = 0x0D;
+inline constexpr UINT VK_SHIFT = 0x10;
 inline constexpr UINT VK_ESCAPE = 0x1B;
 inline constexpr UINT VK_SPACE = 0x20;
+inline constexpr UINT VK_PRIOR = 0x21;  // page up
+inline constexpr UINT VK_NEXT = 0x22;   // page down
 inline constexpr UINT VK_END = 0x23;
 inline constexpr UINT VK_HOME = 0x24;
 inline constexpr UINT VK_LEFT = 0x25;
@@ -28,7 +31,15 @@ inline constexpr UINT VK_VOLUME_DOWN_KEY = 0xC9;
 // A typed character as a key: the character is in the high word of the key message's lParam.
 inline constexpr UINT VK_PACKET = 0xE7;
 
+using SHORT = int16_t;
+
+// The shift key: negative (the high bit set) while it is held. Other keys read 0.
+SHORT GetKeyState(int key);
+
 namespace platform {
+
+// The hosts report the shift key here, before the key it modifies.
+void setShiftKey(bool down);
 
 // The character a key-down types (what TranslateMessage turns into WM_CHAR), or 0.
 char16_t characterOfKey(UINT key, LPARAM lParam);

@@ -7,6 +7,7 @@
 #include "platform/kernel/errors.h"
 #include "platform/user/activation.h"
 #include "platform/user/message_queue.h"
+#include "platform/user/other_processes.h"
 #include "platform/user/window_manager.h"
 #include "platform/user/window_pos.h"
 
@@ -74,6 +75,7 @@ HWND createWindow(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD style, 
         UINT noActivate = (system || (style & WS_CHILD)) ? SWP_NOACTIVATE : 0;
         SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW | noActivate);
     }
+    if (!system && !(style & WS_CHILD)) answerOtherProcesses();
     return hwnd;
 }
 
@@ -185,7 +187,9 @@ BOOL DestroyWindow(HWND hwnd) {
     return TRUE;
 }
 
-HWND FindWindowW(LPCWSTR className, LPCWSTR title) {
+namespace platform::wm {
+
+HWND findWindowHere(LPCWSTR className, LPCWSTR title) {
     Lock held = lock();
     std::u16string wanted = className ? foldCase(className) : std::u16string();
     for (HWND hwnd : state().topLevels) {
@@ -196,6 +200,13 @@ HWND FindWindowW(LPCWSTR className, LPCWSTR title) {
         return hwnd;
     }
     return nullptr;
+}
+
+}  // namespace platform::wm
+
+HWND FindWindowW(LPCWSTR className, LPCWSTR title) {
+    if (HWND here = findWindowHere(className, title)) return here;
+    return findWindowElsewhere(className, title);
 }
 
 BOOL IsWindow(HWND hwnd) {

@@ -42,7 +42,9 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD styl
 // to the next top-level window, and the area it covered is repainted.
 BOOL DestroyWindow(HWND window);
 
-// The first top-level window of the class and (when given) the title.
+// The first top-level window of the class and (when given) the title: one of this process's,
+// else one of another process that holds a named mutex (see other_processes.h), which only
+// SetForegroundWindow accepts.
 HWND FindWindowW(LPCWSTR className, LPCWSTR title);
 
 BOOL IsWindow(HWND window);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "case_name.h"
-#include "run_program.h"
+#include "tests/support/run_program.h"
 #include "scratch.h"
 
 namespace fs = std::filesystem;

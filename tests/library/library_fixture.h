@@ -20,6 +20,17 @@
 #include "settings/settings_state.h"
 #include "tests/support/temp_device.h"
 
+// UTF-16 little-endian bytes of `text`, with the byte-order mark when asked.
+inline std::vector<uint8_t> utf16Bytes(const std::u16string& text, bool mark) {
+    std::vector<uint8_t> out;
+    if (mark) out = {0xFF, 0xFE};
+    for (char16_t c : text) {
+        out.push_back(static_cast<uint8_t>(c & 0xFF));
+        out.push_back(static_cast<uint8_t>(c >> 8));
+    }
+    return out;
+}
+
 class LibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -7,17 +7,6 @@ namespace {
 
 std::vector<uint8_t> bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
-// UTF-16 little-endian bytes of `text`, with the byte-order mark when asked.
-std::vector<uint8_t> utf16(const std::u16string& text, bool mark) {
-    std::vector<uint8_t> out;
-    if (mark) out = {0xFF, 0xFE};
-    for (char16_t c : text) {
-        out.push_back(static_cast<uint8_t>(c & 0xFF));
-        out.push_back(static_cast<uint8_t>(c >> 8));
-    }
-    return out;
-}
-
 class PlayListFile : public LibraryTest {
 protected:
     // The lines read last, widened as the builder widens single-byte lines.
@@ -55,11 +44,11 @@ TEST_F(PlayListFile, SingleByteAndUtf16FilesFollowTheLineRules) {
         {"single-byte, LF only", bytes("a.mp3\n\nb.mp3  \n"), playListReadAnsi, {u"a.mp3", u"b.mp3"}},
         {"single-byte bytes stand as they are", bytes("\xE4.mp3\r\n"), playListReadAnsi, {u"\u00E4.mp3"}},
         {"UTF-16 with the mark",
-         utf16(u"#_WC_\r\n\\M\u00FCsic\\*.mp3  \r\n \u0434.mp3\r\n\u0434.mp3\r\nlast\r", true),
+         utf16Bytes(u"#_WC_\r\n\\M\u00FCsic\\*.mp3  \r\n \u0434.mp3\r\n\u0434.mp3\r\nlast\r", true),
          playListReadUtf16,
          {u"\\M\u00FCsic\\*.mp3", u"\u0434.mp3", u"last"}},
         // Without the mark it is single-byte text, and the zero bytes end every line early.
-        {"UTF-16 without the mark", utf16(u"ab\r\ncd\r\n", false), playListReadAnsi, {u"a"}},
+        {"UTF-16 without the mark", utf16Bytes(u"ab\r\ncd\r\n", false), playListReadAnsi, {u"a"}},
         {"empty file", {}, playListReadAnsi, {}},
     };
     for (const Case& c : cases) {
@@ -89,7 +78,7 @@ TEST_F(PlayListFile, LongLinesComeInPiecesAndOnly99LinesAreKept) {
     for (const Case& c : {Case{false, 767, 33}, Case{true, 383, 383}}) {
         SCOPED_TRACE(c.wide);
         std::string line(800, 'x');
-        uint32_t result = c.wide ? read(utf16(std::u16string(800, u'x') + u"\r\n", true)) : read(bytes(line + "\r\n"));
+        uint32_t result = c.wide ? read(utf16Bytes(std::u16string(800, u'x') + u"\r\n", true)) : read(bytes(line + "\r\n"));
         std::vector<std::u16string> got = lines(result);
         ASSERT_GE(got.size(), 2u);
         EXPECT_EQ(got[0].size(), c.first);
@@ -110,7 +99,7 @@ TEST_F(PlayListFile, ReadingStopsBeforeALineThatWouldOverrunTheWorkBlock) {
         std::vector<uint8_t> content;
         uint32_t lines;
     };
-    for (const Case& c : {Case{bytes(ansi), 42}, Case{utf16(wide, true), 42}}) {
+    for (const Case& c : {Case{bytes(ansi), 42}, Case{utf16Bytes(wide, true), 42}}) {
         read(c.content);
         EXPECT_EQ(library.plLineCount, c.lines);
         uint32_t last = library.plLineCount - 1;
@@ -140,7 +129,7 @@ TEST_F(PlayListFile, WithoutMemoryTheFileYieldsNoLines) {
     for (unsigned skip : {0u, 1u}) {  // the work block, then the copy of the lines
         for (bool wide : {false, true}) {
             SCOPED_TRACE(::testing::Message() << "skip " << skip << " wide " << wide);
-            device.write("list.txt", wide ? utf16(u"a.mp3\r\n", true) : bytes("a.mp3\r\n"));
+            device.write("list.txt", wide ? utf16Bytes(u"a.mp3\r\n", true) : bytes("a.mp3\r\n"));
             platform::fault::failCalls(platform::fault::Point::allocate, ERROR_NOT_ENOUGH_MEMORY, 1, skip);
             EXPECT_EQ(readPlayListFile(u"\\list.txt"), wide ? playListReadUtf16 : playListReadAnsi);
             EXPECT_EQ(library.plLineCount, 0u);

@@ -61,6 +61,7 @@ TEST_F(SettingsTest, WithoutAKeyTheDefaultsStandAfterThreeTriesAndABeep) {
     EXPECT_EQ(settings.schemeTextColour, 0xF0F0F0);
     EXPECT_EQ(settings.schemeBackColour, 0x000060);
     EXPECT_EQ(settings.listBackColour, 0x60D0E0);
+    EXPECT_EQ(std::u16string(settings.viewer), u"xdg-open");
     // Engine buffer settings.
     EXPECT_EQ(player.readBufferSetting[0], 99);
     EXPECT_EQ(player.minReadBufferKb[0], 256u);
@@ -187,6 +188,8 @@ TEST_F(SettingsTest, StoredValuesAreCheckedAsTheyLoad) {
          [] { EXPECT_EQ(slot(0), u"*.txt"); }},
         {"fmask stored without its terminator", "\"fmask\"=hex(1):2a,00,2e,00,6d,00\n",
          [] { EXPECT_EQ(slot(12), u"*.m"); }},
+        {"the viewer a person set", "\"viewer\"=\"mousepad\"\n",
+         [] { EXPECT_EQ(std::u16string(settings.viewer), u"mousepad"); }},
         {"the log switch, the marks and the sort order come back",
          "\"noZuxtxt\"=dword:00000001\n\"artmarks\"=dword:003e003c\n\"lvso\"=dword:00000002\n",
          [] {

@@ -16,6 +16,7 @@
 #include "platform/user/keys.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/messages.h"
+#include "platform/user/other_processes.h"
 #include "platform/user/window.h"
 
 namespace platform {
@@ -39,9 +40,14 @@ struct SdlHost {
 
 SdlHost* host = nullptr;
 
+// Another process asked for our window to come to the front (see other_processes.h).
+std::atomic<bool> raiseWanted{false};
+void wantRaise() { raiseWanted = true; }
+
 int toScreen(int windowCoordinate, unsigned scale) { return windowCoordinate / static_cast<int>(scale); }
 
 void onKey(const SDL_KeyboardEvent& e) {
+    setShiftKey((e.keysym.mod & KMOD_SHIFT) != 0);
     switch (e.keysym.sym) {
         case SDLK_LEFT: pressKey(VK_LEFT); break;
         case SDLK_RIGHT: pressKey(VK_RIGHT); break;
@@ -153,6 +159,14 @@ bool open(SdlHost& h, std::string& error) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();
         return false;
     }
+    // Without a display SDL falls back to drivers that show nothing: a window nobody can see is
+    // no window, unless someone asked for that driver by name.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        error = "no display to show the window on (SDL found only its " + driver + " driver)";
+        return false;
+    }
     int w = SCREEN_WIDTH * static_cast<int>(h.scale), hgt = SCREEN_HEIGHT * static_cast<int>(h.scale);
     h.window = SDL_CreateWindow("Orvix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, hgt, 0);
     if (h.window) h.renderer = SDL_CreateRenderer(h.window, -1, 0);
@@ -191,6 +205,7 @@ void run(SdlHost& h, std::promise<std::string>& opened) {
             onEvent(h, e);
             while (SDL_PollEvent(&e)) onEvent(h, e);
         }
+        if (raiseWanted.exchange(false)) SDL_RaiseWindow(h.window);
         followTitle(h);
         soundBeeps(h);
         present(h);
@@ -209,7 +224,10 @@ bool startSdlHost(unsigned scale, std::string& error) {
     auto result = opened.get_future();
     host->thread = std::thread([&opened] { run(*host, opened); });
     error = result.get();
-    if (error.empty()) return true;
+    if (error.empty()) {
+        setRaiseHandler(wantRaise);
+        return true;
+    }
     host->thread.join();
     delete host;
     host = nullptr;
@@ -218,6 +236,7 @@ bool startSdlHost(unsigned scale, std::string& error) {
 
 void stopSdlHost() {
     if (!host) return;
+    setRaiseHandler(nullptr);
     host->running = false;
     host->thread.join();
     delete host;

@@ -1,4 +1,4 @@
-#include "run_program.h"
+#include "tests/support/run_program.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -50,7 +50,7 @@ void drain(int outputPipe, int errorPipe, std::string& output, std::string& erro
 }  // namespace
 
 ProgramRun runProgram(const std::filesystem::path& program, const std::filesystem::path& folder,
-                      const std::vector<std::string>& environment) {
+                      const std::vector<std::string>& environment, const std::vector<std::string>& arguments) {
     ProgramRun run;
     int outputPipe[2], errorPipe[2];
     if (pipe(outputPipe) != 0 || pipe(errorPipe) != 0) return run;
@@ -68,11 +68,14 @@ ProgramRun runProgram(const std::filesystem::path& program, const std::filesyste
     for (std::string& entry : merged) envp.push_back(entry.data());
     envp.push_back(nullptr);
     std::string name = program.string();
-    char* argv[] = {name.data(), nullptr};
+    std::vector<std::string> words = arguments;
+    std::vector<char*> argv{name.data()};
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
 
     auto started = std::chrono::steady_clock::now();
     pid_t child = 0;
-    int error = posix_spawn(&child, name.c_str(), &actions, nullptr, argv, envp.data());
+    int error = posix_spawn(&child, name.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(outputPipe[1]);
     close(errorPipe[1]);

@@ -13,8 +13,8 @@ struct ProgramRun {
     std::chrono::milliseconds took{0};
 };
 
-// Runs `program` without arguments in `folder`, with this process's environment plus the
+// Runs `program` with `arguments` in `folder`, with this process's environment plus the
 // NAME=VALUE entries of `environment` (which replace ones of the same name), and waits for it
 // and for everything that holds its output open.
 ProgramRun runProgram(const std::filesystem::path& program, const std::filesystem::path& folder,
-                      const std::vector<std::string>& environment);
+                      const std::vector<std::string>& environment, const std::vector<std::string>& arguments = {});

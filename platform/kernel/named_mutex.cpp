@@ -1,0 +1,123 @@
+#include "platform/kernel/named_mutex.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "platform/kernel/errors.h"
+#include "platform/kernel/host_errors.h"
+#include "platform/kernel/objects.h"
+#include "platform/kernel/wide_text.h"
+
+namespace {
+
+struct NamedMutex : platform::KernelObject {
+    std::string lockPath;
+    int fd = -1;  // open and locked while this process holds the name
+
+    ~NamedMutex() override {
+        if (fd >= 0) ::close(fd);  // closing the last descriptor gives the lock up
+    }
+};
+
+struct Names {
+    std::mutex lock;
+    std::map<std::u16string, std::weak_ptr<NamedMutex>> held;
+};
+
+Names& names() {
+    static Names* n = new Names;  // outlives every thread
+    return *n;
+}
+
+// A folder we may trust with our locks: a real folder of ours that nobody else can write into.
+bool privateFolder(const std::string& path) {
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat info{};
+    if (::lstat(path.c_str(), &info) != 0) return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The lock file's name: the mutex name with anything but letters, digits, "-" and "_" replaced.
+std::string lockFileName(std::u16string_view name) {
+    std::string file = "mutex-";
+    for (char c : platform::toUtf8(name)) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        file += plain ? c : '_';
+    }
+    return file + ".lock";
+}
+
+}  // namespace
+
+namespace platform {
+
+std::string runtimeFolder() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::string folder = runtime && runtime[0] == '/' ? std::string(runtime) + "/orvix"
+                                                     : "/tmp/orvix-" + std::to_string(::getuid());
+    return privateFolder(folder) ? folder : std::string();
+}
+
+std::vector<std::string> heldMutexLocks() {
+    Names& n = names();
+    std::lock_guard guard(n.lock);
+    std::vector<std::string> paths;
+    for (auto& [name, weak] : n.held) {
+        if (auto holder = weak.lock()) paths.push_back(holder->lockPath);
+    }
+    return paths;
+}
+
+}  // namespace platform
+
+HANDLE CreateMutexW(void*, BOOL, LPCWSTR name) {
+    if (name == nullptr || name[0] == 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    Names& n = names();
+    std::lock_guard guard(n.lock);
+    std::u16string key(name);
+    if (auto holder = n.held[key].lock()) {
+        HANDLE handle = platform::addHandle(holder);
+        SetLastError(ERROR_ALREADY_EXISTS);
+        return handle;
+    }
+    std::string folder = platform::runtimeFolder();
+    if (folder.empty()) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    auto mutex = std::make_shared<NamedMutex>();
+    mutex->lockPath = folder + "/" + lockFileName(key);
+    int fd = ::open(mutex->lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        platform::failFromErrno();
+        return nullptr;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int error = errno;
+        ::close(fd);
+        if (error != EWOULDBLOCK) {
+            SetLastError(platform::errorFromErrno(error));
+            return nullptr;
+        }
+        // Another process holds the name: a handle all the same, as the platform gives one.
+        HANDLE handle = platform::addHandle(mutex);
+        SetLastError(ERROR_ALREADY_EXISTS);
+        return handle;
+    }
+    mutex->fd = fd;
+    n.held[key] = mutex;
+    HANDLE handle = platform::addHandle(mutex);
+    SetLastError(ERROR_SUCCESS);
+    return handle;
+}

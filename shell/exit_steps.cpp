@@ -1,0 +1,50 @@
+#include "shell/exit_steps.h"
+
+#include "engine/audio_output.h"
+#include "engine/buffer_memory.h"
+#include "engine/decode_path.h"
+#include "engine/output_ring.h"
+#include "engine/player_state.h"
+#include "library/build_play_list.h"
+#include "platform/gdi/icon.h"
+#include "platform/gdi/image_list.h"
+#include "platform/gdi/objects.h"
+#include "platform/kernel/time.h"
+#include "shell/shell_entry_points.h"
+#include "ui/panel_objects.h"
+#include "ui/ui_state.h"
+
+namespace {
+
+constexpr DWORD exitSettleMs = 500;
+
+template <class Handle, class Release>
+void release(Handle& handle, Release free) {
+    if (handle) free(handle);
+    handle = nullptr;
+}
+
+}  // namespace
+
+void releaseResources() {
+    deletePanelObjects();
+    release(ui.gradient, [](HBITMAP b) { DeleteObject(b); });
+    release(ui.keyboardIcon, [](HBITMAP b) { DeleteObject(b); });
+    release(ui.programIcon, [](HICON i) { DestroyIcon(i); });
+    release(ui.treeImageList, [](HIMAGELIST l) { ImageList_Destroy(l); });
+    releasePlayList();
+    player.currentPath.publish(u"");
+    release(player.readBuffer, [](uint8_t* b) { freeMemory(largeBlock, b); });
+    player.readBufferSize = 0;
+    releaseReservoir();
+    releaseShellLibrary();
+}
+
+void exitHandler() {
+    player.closeDeviceAfter = 1;
+    Sleep(exitSettleMs);
+    if (!outputOpen()) return;
+    resetOutput();
+    releaseOutBuffers(1, nullptr, nullptr);
+    closeOutput();
+}

@@ -1,0 +1,56 @@
+#include "tests/shell/program_fixture.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace shell_test {
+
+namespace fs = std::filesystem;
+
+void ProgramTest::SetUp() {
+    // Short: the runtime folder's socket path must fit a socket address (108 bytes).
+    static int made = 0;
+    folder = fs::temp_directory_path() / ("orvix-p" + std::to_string(::getpid()) + "-" + std::to_string(made++));
+    fs::remove_all(folder);
+    runtime = folder / "runtime";
+    root = folder / "device";
+    hive = folder / "registry.reg";
+    script = folder / "close.txt";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    std::ofstream(script) << "quit\n";
+}
+
+void ProgramTest::TearDown() { fs::remove_all(folder); }
+
+std::vector<std::string> ProgramTest::environment() const {
+    return {"XDG_RUNTIME_DIR=" + runtime.string(), "XDG_DATA_HOME=" + (folder / "data").string(),
+            "XDG_MUSIC_DIR=" + (folder / "no-music").string()};
+}
+
+ProgramRun ProgramTest::runWith(const std::vector<std::string>& arguments) const {
+    return runProgram(ORVIX_PROGRAM, folder, environment(), arguments);
+}
+
+ProgramRun ProgramTest::runPlayer(const std::vector<std::string>& extra, const std::vector<std::string>& words) const {
+    std::vector<std::string> arguments = {"--headless",   "--time-scale", "50",           "--audio",     "null",
+                                          "--root",       root.string(),  "--registry",   hive.string(), "--script",
+                                          script.string()};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    if (!words.empty()) {
+        arguments.push_back("--");
+        arguments.insert(arguments.end(), words.begin(), words.end());
+    }
+    return runWith(arguments);
+}
+
+std::string ProgramTest::readFile(const fs::path& path) const {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace shell_test

@@ -1,0 +1,34 @@
+#pragma once
+// Runs the real player program, headless, in a folder of its own: its own device root,
+// settings file and runtime folder (where the one-copy lock lives), and a script that closes
+// it once it is up.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_program.h"
+
+namespace shell_test {
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The player with the usual options, then `extra`, then "--" and `words` when given.
+    ProgramRun runPlayer(const std::vector<std::string>& extra = {}, const std::vector<std::string>& words = {}) const;
+    // The player with exactly these arguments.
+    ProgramRun runWith(const std::vector<std::string>& arguments) const;
+
+    std::string readFile(const std::filesystem::path& path) const;
+    // The lock the player's one-copy mutex takes.
+    std::filesystem::path instanceLock() const { return runtime / "orvix" / "mutex-Tessaly_Orvix_Player.lock"; }
+    std::vector<std::string> environment() const;
+
+    std::filesystem::path folder, runtime, root, hive, script;
+};
+
+}  // namespace shell_test

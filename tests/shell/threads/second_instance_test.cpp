@@ -1,0 +1,47 @@
+// Two real processes: this test runs the player's start-up on a thread of its own (the copy
+// that is already running) and then starts the player program a second time.
+
+#include <gtest/gtest.h>
+
+#include "platform/user/focus.h"
+#include "platform/user/message_queue.h"
+#include "platform/user/messages.h"
+#include "platform/user/window.h"
+#include "tests/shell/program_fixture.h"
+#include "tests/shell/threads/running_player.h"
+
+namespace shell_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+LRESULT plainWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST_F(ProgramTest, ASecondStartBringsTheRunningCopyToTheFrontAndEndsWithOne) {
+    RunningPlayer running(folder, runtime);
+    HWND panel = running.panel();
+    ASSERT_NE(panel, nullptr);
+
+    // Another window takes the front.
+    WNDCLASSW plain{};
+    plain.lpfnWndProc = plainWindow;
+    plain.lpszClassName = u"SecondInstanceOther";
+    ASSERT_NE(RegisterClassW(&plain), 0);
+    HWND other = CreateWindowExW(0, u"SecondInstanceOther", u"", WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return GetForegroundWindow() == other; }));
+
+    ProgramRun second = runPlayer();
+    EXPECT_EQ(second.status, 1) << second.errors;
+    EXPECT_FALSE(fs::exists(root / "Zu_excpt.txt"));  // it ended before its log
+    EXPECT_TRUE(pumpUntil([&] { return GetForegroundWindow() == panel; }));
+
+    PostMessageW(panel, WM_CLOSE, 0, 0);
+    pumpUntil([&] { return !IsWindow(panel); });
+    EXPECT_EQ(running.result(), 0);
+    DestroyWindow(other);
+}
+
+}  // namespace
+}  // namespace shell_test

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "platform/gdi/escape.h"
+#include "platform/kernel/time.h"
+#include "tests/ui/panel_fixture.h"
+#include "ui/display_power.h"
+#include "ui/ui_state.h"
+
+namespace ui_test {
+namespace {
+
+TEST_F(PanelTest, OppositeRequestsInQuickSuccessionLeaveTheDisplayOn) {
+    // The gaps are platform time, run ten times faster; each lies well inside its side of the
+    // 333..1000 ms window, so that the work between the two requests cannot move it across.
+    platform::setTimeScale(10);
+    struct Case {
+        DWORD gapMs;
+        bool staysOn;
+    } cases[] = {{150, false}, {650, true}, {1500, false}};
+    for (const Case& c : cases) {
+        ui.lastPowerRequest = 0xFFFFFFFF;
+        platform::setDisplayPowered(true);
+        setDisplayPower(displayOnRequest);
+        Sleep(c.gapMs);
+        setDisplayPower(displayOffRequest);
+        EXPECT_EQ(platform::displayPoweredOn(), c.staysOn) << c.gapMs;
+        EXPECT_EQ(ui.displayOff, c.staysOn ? 0u : 1u) << c.gapMs;
+    }
+    platform::setTimeScale(1);
+    platform::setDisplayPowered(true);
+}
+
+TEST_F(PanelTest, SwitchingOnReportsItAndReadingChangesNothing) {
+    platform::setDisplayPowered(false);
+    EXPECT_EQ(setDisplayPower(displayReadRequest), 0u);
+    EXPECT_EQ(ui.displayOff, 1u);
+    EXPECT_FALSE(platform::displayPoweredOn());
+    EXPECT_EQ(setDisplayPower(displayForceOnRequest), 99u);
+    EXPECT_TRUE(platform::displayPoweredOn());
+    EXPECT_EQ(ui.displayOff, 0u);
+    EXPECT_EQ(setDisplayPower(displayOnRequest), 0u);  // already on: nothing to switch
+}
+
+}  // namespace
+}  // namespace ui_test

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/player_state.h"
+#include "platform/gdi/draw.h"
+#include "platform/gdi/objects.h"
+#include "platform/host/headless/headless.h"
+#include "tests/ui/panel_fixture.h"
+#include "ui/panel_elements.h"
+#include "ui/readout_values.h"
+#include "ui/readouts.h"
+#include "ui/ui_state.h"
+
+namespace ui_test {
+namespace {
+
+std::u16string elapsed(uint64_t ms, uint32_t listCount) {
+    WCHAR text[READOUT_CHARS];
+    elapsedText(ms, listCount, text);
+    return text;
+}
+
+TEST(Readouts, ElapsedTimeText) {
+    struct Case {
+        uint64_t ms;
+        uint32_t listCount;
+        const char16_t* shown;
+    } cases[] = {
+        {(100 * 60 + 5) * 1000, 3, u"0:05"},  // minutes above 99 wrap
+        {(99 * 60 + 59) * 1000, 3, u"99:59"},
+        {15999, 0, u"0:15"},  // an empty list still counts the first 15 seconds
+        {16000, 0, u"--:--"},
+        {16000, 1, u"0:16"},
+        {0, 0, u"0:00"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(elapsed(c.ms, c.listCount), c.shown) << c.ms;
+}
+
+TEST(Readouts, FrameDurationsAndTheTimeOfFrameThousand) {
+    struct Case {
+        uint32_t rate, duration;
+    } cases[] = {{16000, 3599}, {32000, 3599}, {22050, 2612}, {44100, 2612},
+                 {24000, 2399}, {48000, 2399}, {11025, 0},    {0, 0}};
+    for (const Case& c : cases) EXPECT_EQ(frameDuration(c.rate), c.duration) << c.rate;
+    EXPECT_EQ(framesToMilliseconds(frameDuration(44100), 1000), 26120u);
+    EXPECT_EQ(elapsed(framesToMilliseconds(frameDuration(44100), 1000), 1), u"0:26");
+    // Long files do not overflow: 50 hours of 48 kHz frames.
+    EXPECT_EQ(framesToMilliseconds(2399, 7500000), 179925000u);
+}
+
+TEST(Readouts, VariableBitRateEstimates) {
+    EXPECT_EQ(averageBitrate(100 * 100, 100, true), 140u);   // early MPEG-1: 100 is not plausible yet
+    EXPECT_EQ(averageBitrate(130 * 100, 100, true), 130u);
+    EXPECT_EQ(averageBitrate(400 * 200, 200, true), 320u);
+    EXPECT_EQ(averageBitrate(40 * 100, 100, false), 64u);    // early MPEG-2: at least 64
+    EXPECT_EQ(averageBitrate(200 * 200, 200, false), 160u);
+    EXPECT_EQ(averageFrameLength(1000000, 2000, 0, 44100, true), 500u);  // from the tag
+    EXPECT_EQ(averageFrameLength(1000000, 0, 128, 44100, true), 417u);   // 128 kbps at 44.1 kHz
+    EXPECT_EQ(averageFrameLength(1000000, 0, 64, 22050, false), 208u);   // a 576-sample frame
+    EXPECT_EQ(averageFrameLength(1000000, 0, 128, 0, true), 417u);       // unknown rate: 44.1 kHz
+}
+
+RECT boxOf(int element) {
+    const PanelElement& e = panelElements[element];
+    return RECT{e.left, e.top, e.left + e.width, e.top + e.height};
+}
+
+// Whether a readout's box holds any text (anything but the panel's background), leaving out
+// where it overlaps the fixed texts beside it.
+bool inked(int element) {
+    RECT box = boxOf(element);
+    for (LONG y = box.top; y < box.bottom; ++y) {
+        for (LONG x = box.left; x < box.right; ++x) {
+            bool fixedText = false;
+            for (int other : {elementKbps, elementTitle, elementVersion}) {
+                RECT o = boxOf(other);
+                fixedText = fixedText || (x >= o.left && x < o.right && y >= o.top && y < o.bottom);
+            }
+            if (!fixedText && platform::headless::pixel(x, y) != schemeBack) return true;
+        }
+    }
+    return false;
+}
+
+void playFrame(uint32_t rate, uint32_t frame) {
+    player.playing = 1;
+    player.sampleRate = rate;
+    player.playingFrame = frame;
+    player.frameHeader.ID = 1;
+    player.frameHeader.mode = 0;
+    player.channelCount = 2;
+    player.bitrateKbps = 128;
+    player.frameLength = 417;
+    player.fileSize = 417 * 2000;
+}
+
+TEST_F(PanelTest, NothingIsDrawnBeforeTheFirstStylusMessage) {
+    playFrame(44100, 1000);
+    drawReadouts(panel(), ui.panelDC);
+    for (int element : {elementElapsed, elementTotal, elementSampleRate, elementChannelMode, elementBitRate}) {
+        EXPECT_FALSE(inked(element)) << element;
+    }
+}
+
+TEST_F(PanelTest, ASampleRateOfZeroLeavesTheFormatReadoutsEmpty) {
+    ui.panelArmed = 1;
+    for (uint32_t rate : {44100u, 0u}) {
+        playFrame(rate, 1000);
+        drawReadouts(panel(), ui.panelDC);
+        for (int element : {elementSampleRate, elementChannelMode, elementBitRate}) {
+            EXPECT_EQ(inked(element), rate != 0) << element << " at " << rate;
+        }
+    }
+}
+
+TEST_F(PanelTest, ReadoutsAreRedrawnOnlyWhenTheirValueChanges) {
+    ui.panelArmed = 1;
+    player.listCount = 1;
+    playFrame(44100, 1000);
+    drawReadouts(panel(), ui.panelDC);
+    RECT rateBox = boxOf(elementSampleRate), timeBox = boxOf(elementElapsed);
+    HBRUSH white = CreateSolidBrush(0xFFFFFF);
+    FillRect(ui.panelDC, &rateBox, white);
+    FillRect(ui.panelDC, &timeBox, white);
+
+    drawReadouts(panel(), nullptr);  // nothing changed: both boxes stay white
+    EXPECT_EQ(pixelsOtherThan(rateBox, 0xFFFFFF), 0);
+    EXPECT_EQ(pixelsOtherThan(timeBox, 0xFFFFFF), 0);
+
+    player.playingFrame = 1100;  // 28.7 s: the elapsed time changes, the rate does not
+    drawReadouts(panel(), nullptr);
+    EXPECT_EQ(pixelsOtherThan(rateBox, 0xFFFFFF), 0);
+    EXPECT_GT(pixelsOtherThan(timeBox, 0xFFFFFF), 0);
+
+    drawReadouts(panel(), ui.panelDC);  // a repaint draws everything
+    EXPECT_GT(pixelsOtherThan(rateBox, 0xFFFFFF), 0);
+    DeleteObject(white);
+}
+
+TEST_F(PanelTest, HeaderBusySkipsTheFormatAndIsClearedAfterwards) {
+    ui.panelArmed = 1;
+    playFrame(44100, 1000);
+    player.headerBusy = 1;
+    drawReadouts(panel(), ui.panelDC);
+    EXPECT_TRUE(inked(elementSampleRate));
+    EXPECT_FALSE(inked(elementChannelMode));
+    EXPECT_FALSE(inked(elementBitRate));
+    EXPECT_EQ(player.headerBusy, 0u);
+    drawReadouts(panel(), nullptr);
+    EXPECT_TRUE(inked(elementChannelMode));
+    EXPECT_TRUE(inked(elementBitRate));
+}
+
+}  // namespace
+}  // namespace ui_test

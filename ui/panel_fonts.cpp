@@ -1,0 +1,66 @@
+#include "ui/panel_fonts.h"
+
+#include <iterator>
+
+#include "platform/gdi/dc.h"
+#include "platform/gdi/font.h"
+#include "platform/gdi/objects.h"
+#include "platform/kernel/errors.h"
+#include "ui/ui_state.h"
+
+namespace {
+
+struct FontSlot {
+    int slot;
+    int points;
+    LONG weight;
+};
+
+constexpr FontSlot smallFonts[] = {
+    {fontCounter, 9, FW_NORMAL}, {fontTitle, 9, FW_SEMIBOLD}, {fontSmall, 8, FW_NORMAL},
+    {fontSmallBold, 8, FW_SEMIBOLD}, {fontDigits, 8, FW_NORMAL},
+};
+
+constexpr char16_t faceName[] = u"Tahoma";
+
+LOGFONTW describe(int points, LONG weight, int pixelsPerInch) {
+    LOGFONTW font{};
+    font.lfHeight = -(points * pixelsPerInch) / 72;
+    font.lfWeight = weight;
+    font.lfCharSet = DEFAULT_CHARSET;
+    std::copy(std::begin(faceName), std::end(faceName), font.lfFaceName);
+    return font;
+}
+
+int displayPixelsPerInch() {
+    HDC display = CreateDCW(u"DISPLAY", nullptr, nullptr, nullptr);
+    int dpi = GetDeviceCaps(display, LOGPIXELSY);
+    DeleteDC(display);
+    return dpi;
+}
+
+}  // namespace
+
+void deleteFonts() {
+    if (!ui.largeFontOwned) ui.fonts[fontLarge] = nullptr;  // the same font as the title's
+    for (HFONT& font : ui.fonts) {
+        if (font) DeleteObject(font);
+        font = nullptr;
+    }
+    ui.largeFontOwned = false;
+}
+
+uint32_t createFonts() {
+    deleteFonts();
+    int dpi = displayPixelsPerInch();
+    for (const FontSlot& s : smallFonts) {
+        LOGFONTW description = describe(s.points, s.weight, dpi);
+        ui.fonts[s.slot] = CreateFontIndirectW(&description);
+        if (!ui.fonts[s.slot]) return GetLastError();
+    }
+    LOGFONTW large = describe(16, FW_SEMIBOLD, dpi);
+    ui.fonts[fontLarge] = CreateFontIndirectW(&large);
+    ui.largeFontOwned = ui.fonts[fontLarge] != nullptr;
+    if (!ui.largeFontOwned) ui.fonts[fontLarge] = ui.fonts[fontTitle];
+    return 0;
+}

@@ -1,0 +1,53 @@
+#include "ui/panel_paint.h"
+
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/draw.h"
+#include "platform/gdi/objects.h"
+#include "platform/user/paint.h"
+#include "ui/draw_elements.h"
+#include "ui/eq_labels.h"
+#include "ui/drawing_scope.h"
+#include "ui/panel_elements.h"
+#include "ui/readouts.h"
+#include "ui/status_bars.h"
+#include "ui/transport_row.h"
+#include "ui/ui_state.h"
+
+namespace {
+
+constexpr int gradientWidth = 238, gradientHeight = 30;
+constexpr int transportRowTop = 288;
+
+void drawTransportBackground(HDC dc) {
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(source, ui.gradient);
+    BitBlt(dc, 0, transportRowTop, gradientWidth, gradientHeight, source, 0, 0, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+}
+
+}  // namespace
+
+LRESULT paintPanel(HWND window, UINT, WPARAM, LPARAM) {
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(window, &paint);
+    {
+        DrawingScope scope(dc);
+        FillRect(dc, &paint.rcPaint, ui.brushes[20]);
+        if (!ui.filePageShown) drawTransportBackground(dc);
+        drawElements(dc, elementFullScreenTab, elementClose + 1, 0);
+        drawStatusBars(dc, centreSegment | sideSegments, 0, 0);
+        drawTransport(dc, 0, TRANSPORT_BUTTONS, 0);
+        if (ui.filePageShown) {
+            drawElements(dc, elementFileCaption, elementCounter - elementFileCaption + 1, 0);
+        } else if (ui.panelPage == pageEqualizer) {
+            drawEqLabels(ALL_LABELS_FOCUSED);
+        } else if (ui.panelPage == pageId) {
+            drawIdPage(window, nullptr);
+            drawReadouts(window, dc);
+        }
+    }
+    EndPaint(window, &paint);
+    return 0;
+}
