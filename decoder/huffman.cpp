@@ -174,10 +174,11 @@ inline uint32_t quadrupleA(const BitStream& s, uint32_t* used) {
         *used = 6 + signBits;
         return fields;
     }
-    bool single = index >= 16;
-    *used = single ? 5 : 7;
-    uint32_t second = count1TableA[single ? index : e + static_cast<uint32_t>((s.bits >> 57) & 1)];
-    return single ? e : second;
+    // 01xx (one value) or a 5-bit code (two values) is as likely as not: masks, not a branch.
+    uint32_t single = maskIf(index >= 16);
+    *used = 7 - (2 & single);
+    uint32_t at = (index & single) | ((e + static_cast<uint32_t>((s.bits >> 57) & 1)) & ~single);
+    return (e & single) | (count1TableA[at] & ~single);
 }
 
 // A quadruple of table B: four inverted magnitude bits, then the signs.
