@@ -91,7 +91,7 @@ inline Leaf nodeLeaf(const Entry* nodes, uint32_t first, uint64_t bits) {
 
 // Decodes pairs with one table, 8-bit (Wide false) or 16-bit entries.
 template <bool Wide, class Entry>
-int32_t* decodePairs(BitReader& in, const Entry* table, uint32_t linbits, int32_t* out, uint32_t pairs) {
+__attribute__((always_inline)) inline int32_t* decodePairs(BitReader& in, const Entry* table, uint32_t linbits, int32_t* out, uint32_t pairs) {
     const Entry* nodes = table + 16;
     BitStream s = BitStream::at(in);
     for (uint32_t i = 0; i < pairs && s.position(in) <= in.limit; ++i, out += 2) {
@@ -194,14 +194,25 @@ inline uint32_t quadrupleB(BitStream& s, uint32_t* used) {
 
 }  // namespace
 
-int32_t* decodeBigValues(BitReader& in, uint32_t table, int32_t* out, uint32_t count) {
+// The two decoders are built twice, and the processor chooses when the program starts: where it
+// has them, the shifts that take a count from a register and the leading-zero count of newer
+// x86-64 processors (x86-64-v3) shorten the chain of dependent steps from one code to the next.
+// The same source, so the same results.
+#if defined(__x86_64__)
+#define ORVIX_NEWER_X86 __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define ORVIX_NEWER_X86
+#endif
+
+ORVIX_NEWER_X86 int32_t* decodeBigValues(BitReader& in, uint32_t table, int32_t* out, uint32_t count) {
     const HuffmanTable& t = huffmanTables[table & 31];
     if (t.width == 0) return zeroWords(out, count);
     if (t.width == 8) return decodePairs<false>(in, huffmanEntries8 + t.offset, 0, out, count / 2);
     return decodePairs<true>(in, huffmanEntries16 + t.offset, t.linbits, out, count / 2);
 }
 
-uint32_t decodeCount1(BitReader& in, uint32_t tableSelect, int32_t* spectrum, uint32_t firstLine, int32_t bitsLeft) {
+ORVIX_NEWER_X86 uint32_t decodeCount1(BitReader& in, uint32_t tableSelect, int32_t* spectrum, uint32_t firstLine,
+                                      int32_t bitsLeft) {
     // The region starts out silent: only quadruples with a value are written.
     fillWords(0, spectrum + firstLine, kLinesPerGranule - firstLine);
     BitStream s = BitStream::at(in);
