@@ -45,7 +45,9 @@ void BM_BareDecode(benchmark::State& state) {
     std::u16string path = devicePath();
     int16_t frame[2 * 576 * 2];
     for (auto _ : state) {
-        openFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ, 0, &player.fileHandle, &player.fileSize);
+        uint32_t size = 0;
+        openFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ, 0, &player.fileHandle, &size);
+        player.fileSize = size;
         sizeReadBuffer();
         allocReservoir();
         player.streamRestart = 1;

@@ -12,12 +12,15 @@
 #include "engine/frame_header.h"
 #include "engine/out_buffer.h"
 #include "engine/shared_word.h"
+#include "platform/kernel/fault_guard.h"
 #include "platform/types.h"
+
+inline constexpr uint32_t PLAYER_PATH_CHARS = 260;  // a path and its terminator
 
 struct PlayerState {
     // Stream input: the reader's window over the file being played.
     HANDLE fileHandle;  // INVALID_HANDLE_VALUE when none (set at start-up)
-    uint32_t fileSize;
+    Shared32 fileSize;  // the readouts read it
     uint8_t* readBuffer;
     uint32_t readBufferSize;
     uint32_t readValid;
@@ -31,12 +34,14 @@ struct PlayerState {
     uint32_t referenceHeader;
     uint32_t verifyNextHeader;
     uint32_t frameOffset;
-    uint32_t frameLength;
+    Shared32 frameLength;
     uint32_t frameMainDataBytes;
     uint8_t* framePtr;
     FrameHeader frameHeader;
+    Shared32 headerId;    // frameHeader's ID and mode, for the readouts on the other thread
+    Shared32 headerMode;
     uint32_t granulesPerFrame;
-    uint32_t channelCount;
+    Shared32 channelCount;
     Shared32 sampleRate;
     Shared32 bitrateKbps;
     uint32_t referenceBitrate;
@@ -77,7 +82,7 @@ struct PlayerState {
     SharedWord<const WCHAR*> currentPath;  // handed over with publish()/acquire()
 
     // Audio output.
-    uint32_t bufferSeconds;  // 1..8 once the output buffers exist, 0 before
+    Shared32 bufferSeconds;  // 1..8 once the output buffers exist, 0 before (the stop reads it)
     Shared32 buffersDone;
 
     // Transport: written by the user interface, polled by the player thread and the session.
@@ -95,6 +100,13 @@ struct PlayerState {
     Shared32 shutdownRequested;
     SharedS32 engineStatus;
     Shared32 ioThroughput;
+    Shared32 powerTimeoutChanged;  // the battery time-out raised for playback (seconds), 0 when not
+
+    // The player thread's own (player_thread.h).
+    WCHAR playingPath[PLAYER_PATH_CHARS];     // currentPath points here while an entry plays
+    WCHAR lastPlayedPath[PLAYER_PATH_CHARS];  // the close notes it in the log (after the thread ended)
+    FaultCapture lastException;  // the fault being handled; cleared afterwards
+    ExceptionCount exceptionCount;
 
     // Audio output (with bufferSeconds and buffersDone above): the wave device, the ring of
     // output buffers, the tail and their counters. The completion callback writes

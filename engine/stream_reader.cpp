@@ -82,6 +82,8 @@ void takeFrame(uint32_t p) {
     player.verifyNextHeader = 0;
     FrameHeader& h = player.frameHeader;
     unpackHeader(&player.framePtr, &h);
+    player.headerId = h.ID;
+    player.headerMode = h.mode;
     player.privateBitRun = h.private_bit ? player.privateBitRun + 1 : 0;
     if (player.sampleRate == 0) player.sampleRate = sampleRateTable[h.ID][h.sampling_frequency];
     uint32_t kbps = bitrateKbpsTable[h.ID][h.bitrate_index];

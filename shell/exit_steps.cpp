@@ -10,6 +10,7 @@
 #include "platform/gdi/image_list.h"
 #include "platform/gdi/objects.h"
 #include "platform/kernel/time.h"
+#include "platform/user/menu.h"
 #include "shell/shell_entry_points.h"
 #include "ui/panel_objects.h"
 #include "ui/ui_state.h"
@@ -32,8 +33,12 @@ void releaseResources() {
     release(ui.keyboardIcon, [](HBITMAP b) { DeleteObject(b); });
     release(ui.programIcon, [](HICON i) { DestroyIcon(i); });
     release(ui.treeImageList, [](HIMAGELIST l) { ImageList_Destroy(l); });
-    releasePlayList();
+    release(ui.listMenu, [](HMENU m) { DestroyMenu(m); });
+    release(ui.sortMenu, [](HMENU m) { DestroyMenu(m); });
+    release(ui.treeMenu, [](HMENU m) { DestroyMenu(m); });
+    // The current path may point into the play list's text: away from it before it goes.
     player.currentPath.publish(u"");
+    releasePlayList();
     release(player.readBuffer, [](uint8_t* b) { freeMemory(largeBlock, b); });
     player.readBufferSize = 0;
     releaseReservoir();

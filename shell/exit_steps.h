@@ -2,8 +2,8 @@
 // What the player gives back when it ends.
 
 // After the message loop (and after a failed start or a fault): deletes the panel's drawing
-// objects, images and icon, frees what a playback session left (read buffer, reservoir) and
-// unloads the shell library when start-up loaded it. Each handle is cleared after release;
+// objects, images and icon, destroys the popup menus, frees the play list, what a playback
+// session left (read buffer, reservoir) and unloads the shell library when start-up loaded it. Each handle is cleared after release;
 // failures are ignored.
 void releaseResources();
 

@@ -23,6 +23,7 @@
 #include "shell/exit_steps.h"
 #include "shell/log.h"
 #include "shell/message_loop.h"
+#include "shell/player_connection.h"
 #include "shell/shell_entry_points.h"
 #include "shell/shell_state.h"
 #include "shell/single_instance.h"
@@ -91,6 +92,7 @@ void startPlayerThread() {
     player.savedPowerTimeout = SystemParametersInfoW(SPI_GETBATTERYIDLETIMEOUT, 0, &timeout, 0)
                                    ? static_cast<int32_t>(timeout)
                                    : -1;
+    connectPlayerThread();
     player.playerThread = CreateThread(nullptr, 0, playerThreadMain, nullptr, 0, nullptr);
     player.playerThreadStarts += 1;
 }

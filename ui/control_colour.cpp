@@ -14,13 +14,16 @@ LRESULT colours(HDC dc, COLORREF text, COLORREF back, HBRUSH brush) {
     return reinterpret_cast<LRESULT>(brush);
 }
 
-bool isTrackBar(int id) { return (id >= firstEqualizerBarId && id <= lastEqualizerBarId) || id == leftGainBarId || id == rightGainBarId || id == volumeBarId; }
-
 }  // namespace
+
+bool isTrackBarId(int id) {
+    return (id >= firstEqualizerBarId && id <= lastEqualizerBarId) || id == leftGainBarId || id == rightGainBarId ||
+           id == volumeBarId;
+}
 
 LRESULT controlColour(UINT message, HDC dc, HWND control) {
     int id = GetDlgCtrlID(control);
     if (id == treeViewId) return colours(dc, readoutText, readoutBack, ui.brushes[17]);
-    if (message == WM_CTLCOLORSTATIC && isTrackBar(id)) return colours(dc, schemeTextColour(), schemeBackColour(), ui.brushes[20]);
+    if (message == WM_CTLCOLORSTATIC && isTrackBarId(id)) return colours(dc, schemeTextColour(), schemeBackColour(), ui.brushes[20]);
     return 0;
 }

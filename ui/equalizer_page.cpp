@@ -28,11 +28,11 @@ void showEqualizerPage() {
     showVolumeControl(true);
 }
 
-void leaveEqualizerPage(uint32_t page) {
+void leaveEqualizerPage(HDC dc, uint32_t page) {
     ui.panelPage = page;
     showEqControls(false);
     showGainControls(false);
-    drawElements(nullptr, elementEqualizerTab, 1, 0);
+    drawElements(dc, elementEqualizerTab, 1, 0);
 }
 
 void selectPresetAt(int x) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/gdi/handles.h"
 #include "platform/user/types.h"
 
 // Window creation: the fifteen equalizer bars, the two channel-gain bars and the volume bar,
@@ -15,8 +16,9 @@ uint32_t createTrackBars(HWND window);
 void showEqualizerPage();
 
 // The page switch away from the EQUALIZER page: `panelPage` becomes `page`, the equalizer and
-// channel-gain bars are hidden and the tab shows its "EQUALIZER" label again.
-void leaveEqualizerPage(uint32_t page);
+// channel-gain bars are hidden and the tab shows its "EQUALIZER" label again (drawn on `dc`,
+// null: `panelDC`).
+void leaveEqualizerPage(HDC dc, uint32_t page);
 
 // A tap on the EQUALIZER tab while its page shows: the digit under `x` selects its preset, the
 // lit digit (or a tap beside the digits) selects preset 0. Every equalizer and channel-gain bar

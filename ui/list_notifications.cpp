@@ -6,6 +6,8 @@
 #include "library/row_numbers.h"
 #include "platform/controls/list_view.h"
 #include "platform/kernel/threads.h"
+#include "ui/control_colour.h"
+#include "ui/track_bar_draw.h"
 #include "ui/ui_state.h"
 
 namespace {
@@ -33,6 +35,10 @@ LRESULT listItemChanged(const NMLISTVIEW* change) {
 LRESULT notifyInput(HWND, UINT, WPARAM id, LPARAM header) {
     RaisedPriority raised;
     auto* note = reinterpret_cast<const NMHDR*>(header);
-    if (!note || id != listViewId || note->code != LVN_ITEMCHANGED) return NOT_HANDLED;
+    if (!note) return NOT_HANDLED;
+    if (note->code == NM_CUSTOMDRAW && isTrackBarId(static_cast<int>(id))) {
+        return trackBarCustomDraw(reinterpret_cast<const NMCUSTOMDRAW*>(note));
+    }
+    if (id != listViewId || note->code != LVN_ITEMCHANGED) return NOT_HANDLED;
     return listItemChanged(reinterpret_cast<const NMLISTVIEW*>(note));
 }

@@ -2,15 +2,19 @@
 
 #include <iterator>
 
+#include "engine/notify.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
 #include "ui/control_colour.h"
+#include "ui/key_input.h"
 #include "ui/list_notifications.h"
 #include "ui/panel_activation.h"
 #include "ui/panel_close.h"
 #include "ui/panel_paint.h"
 #include "ui/panel_timers.h"
+#include "ui/player_notify.h"
+#include "ui/stylus_input.h"
 #include "ui/track_bar_scroll.h"
 #include "ui/ui_state.h"
 
@@ -66,6 +70,12 @@ const MessageEntry panelMessages[] = {
     {WM_VSCROLL, onTrackBarScroll},
     {WM_HSCROLL, onTrackBarScroll},
     {WM_NOTIFY, notifyInput},
+    {WM_KEYDOWN, keyInput},
+    {WM_HOTKEY, hotKeyInput},
+    {WM_LBUTTONDOWN, stylusInput},
+    {WM_LBUTTONUP, stylusInput},
+    {WM_MOUSEMOVE, stylusInput},
+    {WM_PLAYERNOTIFY, playerNotifyMessage},
     {WM_TIMER, onTimer},
     {WM_HELP, onHelp},
 };

@@ -3,7 +3,9 @@
 #include "engine/player_state.h"
 #include "platform/user/system.h"
 #include "ui/display_power.h"
+#include "ui/player_notify.h"
 #include "ui/readouts.h"
+#include "ui/status_bars.h"
 #include "ui/ui_state.h"
 
 namespace {
@@ -25,6 +27,8 @@ void tick(HWND window) {
 }  // namespace
 
 LRESULT onTimer(HWND window, UINT, WPARAM wParam, LPARAM) {
+    // A status bar's timer ends its lit time: the private code of the same number puts it out.
+    if (wParam == centreBarTimer || wParam == sideBarTimer) return onPlayerNotify(window, wParam, 0);
     if (wParam == tickTimer) tick(window);
     return 0;
 }

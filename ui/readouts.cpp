@@ -98,7 +98,7 @@ void drawReadouts(HWND, HDC dc) {
 
     uint32_t sampleRate = player.sampleRate;
     uint32_t duration = frameDuration(sampleRate);
-    bool mpeg1 = player.frameHeader.ID == 1;
+    bool mpeg1 = player.headerId == 1;
     uint32_t frame = player.playing ? static_cast<uint32_t>(player.playingFrame) : 0;
     if (static_cast<int64_t>(frame) != shown.frame) {
         shown.frame = frame;
@@ -113,7 +113,7 @@ void drawReadouts(HWND, HDC dc) {
     }
 
     if (!player.headerBusy) {
-        uint32_t mode = player.frameHeader.mode, channels = player.channelCount;
+        uint32_t mode = player.headerMode, channels = player.channelCount;
         int64_t modeKey = (static_cast<int64_t>(mode) << 1) | (sampleRate ? 1 : 0);
         if (modeKey != shown.mode || static_cast<int64_t>(channels) != shown.channels) {
             shown.mode = modeKey;

@@ -55,6 +55,7 @@ struct UiState {
 
     // Display power.
     uint32_t displayOff;
+    uint32_t displayKeySeen;  // set while the display key is being handled
     DWORD lastPowerRequestAt;
     uint32_t lastPowerRequest = 0xFFFFFFFF;  // none yet
 

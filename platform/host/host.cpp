@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/gdi/resources.h"
+#include "platform/host/close_on_signal.h"
 #include "platform/host/script.h"
 #include "platform/host/sdl/sdl_host.h"
 #include "platform/shell/shell_library.h"
@@ -73,6 +74,8 @@ bool startHost(const HostOptions& options, std::string& error) {
         if (!startSdlHost(options.scale, error)) return false;
         sdlStarted = true;
     }
+    // Both hosts close the program the orderly way on SIGTERM and SIGINT.
+    startCloseOnSignal();
     if (!options.script.empty() && !startScript(options.script, options.headless, error)) {
         std::string ignored;
         stopHost(ignored);
@@ -82,6 +85,7 @@ bool startHost(const HostOptions& options, std::string& error) {
 }
 
 bool stopHost(std::string& error) {
+    stopCloseOnSignal();
     bool ok = finishScript(error);
     if (sdlStarted) {
         stopSdlHost();

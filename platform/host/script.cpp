@@ -1,5 +1,6 @@
 #include "platform/host/script.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -111,13 +112,25 @@ struct Runner {
 };
 Runner* runner = nullptr;
 
+bool programEnded() { return runner && runner->programDone; }
+
+// A wait ends early when the program has ended meanwhile (a signal closed it, say).
+void pauseFor(DWORD milliseconds) {
+    constexpr DWORD slice = 10;
+    while (milliseconds > 0 && !programEnded()) {
+        DWORD step = std::min(milliseconds, slice);
+        Sleep(step);
+        milliseconds -= step;
+    }
+}
+
 }  // namespace
 
 bool waitUntilIdle(DWORD realMilliseconds) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMilliseconds);
     // Two idle looks in a row, so that a message posted between them is seen.
     int calm = 0;
-    while (std::chrono::steady_clock::now() < end) {
+    while (std::chrono::steady_clock::now() < end && !programEnded()) {
         calm = allThreadsIdle() ? calm + 1 : 0;
         if (calm >= 2) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -171,7 +184,7 @@ bool runScript(const std::vector<ScriptCommand>& commands, std::string& error, b
             case K::Type:
                 for (char16_t ch : toUtf16(c.text)) typeCharacter(ch);
                 break;
-            case K::Wait: Sleep(c.milliseconds); break;
+            case K::Wait: pauseFor(c.milliseconds); break;
             case K::Shot: {
                 waitUntilIdle(settleLimit);
                 std::vector<uint32_t> picture = shownPicture();
@@ -186,6 +199,7 @@ bool runScript(const std::vector<ScriptCommand>& commands, std::string& error, b
                 if (quitted) *quitted = true;
                 return true;
         }
+        if (programEnded()) return true;
         waitUntilIdle(settleLimit);
     }
     return true;

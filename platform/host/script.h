@@ -9,7 +9,8 @@
 //   shot FILE    the screen as a PNG (relative names are taken from the working folder)
 //   quit         closes the main window (WM_CLOSE) and ends the script
 // Blank lines and lines starting with "#" are skipped. After each command the runner waits until
-// the program has handled it (every thread with windows idle, at most ten seconds).
+// the program has handled it (every thread with windows idle, at most ten seconds). Once the
+// program has ended (its window closed some other way) the script stops, a wait included.
 
 #include <string>
 #include <string_view>
@@ -45,7 +46,8 @@ bool startScript(const std::string& path, bool quitAtEnd, std::string& error);
 // never made a main window. True when it ran to its end without error (or never ran).
 bool finishScript(std::string& error);
 
-// Waits until every thread with windows is idle; false after `realMilliseconds`.
+// Waits until every thread with windows is idle; false after `realMilliseconds`, or at once when
+// the program has ended meanwhile.
 bool waitUntilIdle(DWORD realMilliseconds);
 
 }  // namespace platform

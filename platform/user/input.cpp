@@ -1,5 +1,6 @@
 #include "platform/user/input.h"
 
+#include "platform/gdi/escape.h"
 #include "platform/kernel/time.h"
 #include "platform/user/keys.h"
 #include "platform/user/messages.h"
@@ -133,6 +134,8 @@ void typeCharacter(char16_t character) {
 }
 
 void pressHardwareButton(UINT key) {
+    // The hand-held lights a dark display for any button; the program may switch it off again.
+    setDisplayPowered(true);
     Lock held = lock();
     if (Window* w = find(mainWindowLocked())) post(*w, WM_HOTKEY, key, MAKELPARAM(0, static_cast<WORD>(key)));
 }

@@ -18,7 +18,8 @@ void stylusUp(int x, int y);
 void pressKey(UINT key);
 // A typed character for the focus window (a key-down that TranslateMessage turns into WM_CHAR).
 void typeCharacter(char16_t character);
-// An application button or the display key: WM_HOTKEY to the main window.
+// An application button or the display key: WM_HOTKEY to the main window. Like the hand-held,
+// it switches a dark display on first.
 void pressHardwareButton(UINT key);
 
 struct StylusState {

@@ -30,11 +30,12 @@ std::vector<std::string> ProgramTest::environment() const {
             "XDG_MUSIC_DIR=" + (folder / "no-music").string()};
 }
 
-ProgramRun ProgramTest::runWith(const std::vector<std::string>& arguments) const {
-    return runProgram(ORVIX_PROGRAM, folder, environment(), arguments);
+ProgramRun ProgramTest::runWith(const std::vector<std::string>& arguments, const std::function<void(int pid)>& meanwhile) const {
+    return runProgram(ORVIX_PROGRAM, folder, environment(), arguments, meanwhile);
 }
 
-ProgramRun ProgramTest::runPlayer(const std::vector<std::string>& extra, const std::vector<std::string>& words) const {
+ProgramRun ProgramTest::runPlayer(const std::vector<std::string>& extra, const std::vector<std::string>& words,
+                                  const std::function<void(int pid)>& meanwhile) const {
     std::vector<std::string> arguments = {"--headless",   "--time-scale", "50",           "--audio",     "null",
                                           "--root",       root.string(),  "--registry",   hive.string(), "--script",
                                           script.string()};
@@ -43,7 +44,7 @@ ProgramRun ProgramTest::runPlayer(const std::vector<std::string>& extra, const s
         arguments.push_back("--");
         arguments.insert(arguments.end(), words.begin(), words.end());
     }
-    return runWith(arguments);
+    return runWith(arguments, meanwhile);
 }
 
 std::string ProgramTest::readFile(const fs::path& path) const {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,12 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The player with the usual options, then `extra`, then "--" and `words` when given.
-    ProgramRun runPlayer(const std::vector<std::string>& extra = {}, const std::vector<std::string>& words = {}) const;
+    // The player with the usual options, then `extra`, then "--" and `words` when given;
+    // `meanwhile` runs beside it with its process id (see runProgram).
+    ProgramRun runPlayer(const std::vector<std::string>& extra = {}, const std::vector<std::string>& words = {},
+                         const std::function<void(int pid)>& meanwhile = nullptr) const;
     // The player with exactly these arguments.
-    ProgramRun runWith(const std::vector<std::string>& arguments) const;
+    ProgramRun runWith(const std::vector<std::string>& arguments, const std::function<void(int pid)>& meanwhile = nullptr) const;
 
     std::string readFile(const std::filesystem::path& path) const;
     // The lock the player's one-copy mutex takes.

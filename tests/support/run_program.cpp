@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <thread>
 
 extern char** environ;
 
@@ -50,7 +51,8 @@ void drain(int outputPipe, int errorPipe, std::string& output, std::string& erro
 }  // namespace
 
 ProgramRun runProgram(const std::filesystem::path& program, const std::filesystem::path& folder,
-                      const std::vector<std::string>& environment, const std::vector<std::string>& arguments) {
+                      const std::vector<std::string>& environment, const std::vector<std::string>& arguments,
+                      const std::function<void(int pid)>& meanwhile) {
     ProgramRun run;
     int outputPipe[2], errorPipe[2];
     if (pipe(outputPipe) != 0 || pipe(errorPipe) != 0) return run;
@@ -84,7 +86,10 @@ ProgramRun runProgram(const std::filesystem::path& program, const std::filesyste
         close(errorPipe[0]);
         return run;
     }
+    std::thread beside;
+    if (meanwhile) beside = std::thread(meanwhile, static_cast<int>(child));
     drain(outputPipe[0], errorPipe[0], run.output, run.errors);
+    if (beside.joinable()) beside.join();
     int status = 0;
     waitpid(child, &status, 0);
     run.took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);

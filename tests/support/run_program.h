@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ struct ProgramRun {
 
 // Runs `program` with `arguments` in `folder`, with this process's environment plus the
 // NAME=VALUE entries of `environment` (which replace ones of the same name), and waits for it
-// and for everything that holds its output open.
+// and for everything that holds its output open. `meanwhile`, when given, runs on a thread of
+// its own while the program runs, with the program's process id (to signal it, say); it must
+// return by the time the program has ended.
 ProgramRun runProgram(const std::filesystem::path& program, const std::filesystem::path& folder,
-                      const std::vector<std::string>& environment, const std::vector<std::string>& arguments = {});
+                      const std::vector<std::string>& environment, const std::vector<std::string>& arguments = {},
+                      const std::function<void(int pid)>& meanwhile = nullptr);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/player_state.h"
+#include "platform/kernel/time.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/messages.h"
 #include "platform/user/system.h"
@@ -83,7 +84,9 @@ TEST_F(PanelTest, CommandTwoClosesTheWindowAndOtherCommandsDoNothing) {
     pump();
     ASSERT_TRUE(IsWindow(panel()));
 
+    platform::setTimeScale(100);  // the close's second for a session to end
     SendMessageW(panel(), WM_COMMAND, closeCommand, 0);
+    platform::setTimeScale(1);
     EXPECT_FALSE(IsWindow(panel()));
     MSG quit{};
     EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));

@@ -57,7 +57,7 @@ void EqualizerPageTest::showEqualizer() {
 }
 
 void EqualizerPageTest::showId() {
-    leaveEqualizerPage(pageId);
+    leaveEqualizerPage(nullptr, pageId);
     showVolumeControl(true);
     InvalidateRect(panel(), nullptr, TRUE);
     pump();

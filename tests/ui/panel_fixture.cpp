@@ -49,11 +49,17 @@ void freshPlayer() {
     player.frameLength = 0;
     player.channelCount = 0;
     player.frameHeader = FrameHeader{};
+    player.headerId = 0;
+    player.headerMode = 0;
     player.headerBusy = 0;
     player.listCount = 0;
     player.playerThread = nullptr;
     player.shutdownRequested = 0;
     player.normalPriority = THREAD_PRIORITY_NORMAL;
+    player.uiThreadId = GetCurrentThreadId();  // this thread owns the panel and draws
+    player.panelOptions = 0;
+    player.fastScan = 0;
+    player.seekState = 0;
 }
 
 }  // namespace

@@ -87,8 +87,8 @@ void playFrame(uint32_t rate, uint32_t frame) {
     player.playing = 1;
     player.sampleRate = rate;
     player.playingFrame = frame;
-    player.frameHeader.ID = 1;
-    player.frameHeader.mode = 0;
+    player.headerId = 1;
+    player.headerMode = 0;
     player.channelCount = 2;
     player.bitrateKbps = 128;
     player.frameLength = 417;

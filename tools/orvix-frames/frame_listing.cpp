@@ -27,7 +27,7 @@ void printFrame(std::FILE* out) {
     const FrameHeader& h = player.frameHeader;
     std::fprintf(out, "%d pos=%u bitrate=%u rate=%u mode=%s crc=%s length=%u\n", static_cast<int32_t>(player.frameCounter),
                  player.streamPos, static_cast<uint32_t>(player.bitrateKbps), static_cast<uint32_t>(player.sampleRate),
-                 modeName(h.mode), h.protection_bit ? "no" : "yes", player.frameLength);
+                 modeName(h.mode), h.protection_bit ? "no" : "yes", static_cast<uint32_t>(player.frameLength));
 }
 
 void printSummary(std::FILE* out, uint32_t frames) {

@@ -69,7 +69,9 @@ protected:
     // The file opened the way a session opens it, for the reader alone.
     void openForReading(const std::string& hostPath) {
         platform::fromUtf8(hostPath, &path);
-        ASSERT_EQ(openFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ, 0, &player.fileHandle, &player.fileSize), 0u);
+        uint32_t size = 0;
+        ASSERT_EQ(openFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ, 0, &player.fileHandle, &size), 0u);
+        player.fileSize = size;
         ASSERT_EQ(sizeReadBuffer(), 0u);
         ASSERT_EQ(allocReservoir(), 0u);
         player.streamRestart = 1;

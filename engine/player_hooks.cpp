@@ -1,0 +1,9 @@
+#include "engine/player_hooks.h"
+
+namespace {
+PlayerHooks installed{};
+}
+
+void setPlayerHooks(const PlayerHooks& hooks) { installed = hooks; }
+
+const PlayerHooks& playerHooks() { return installed; }

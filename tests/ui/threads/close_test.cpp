@@ -1,0 +1,90 @@
+// Closing the panel window while the player thread plays, and while it is stuck.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/audio_output.h"
+#include "engine/player_state.h"
+#include "platform/kernel/objects.h"
+#include "platform/kernel/sync.h"
+#include "platform/kernel/threads.h"
+#include "platform/kernel/time.h"
+#include "platform/user/message_queue.h"
+#include "platform/user/messages.h"
+#include "platform/user/window.h"
+#include "tests/ui/threads/playing_panel.h"
+#include "ui/ui_state.h"
+
+namespace ui_test {
+namespace {
+
+class ClosePanel : public PlayingPanelTest {
+protected:
+    std::string hiveText() const {
+        std::ifstream in(device->host("registry.reg"), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+};
+
+TEST_F(ClosePanel, ClosingWhilePlayingStopsSavesRestoresAndNotesTheLastFile) {
+    device->write("Zu_excpt.txt", std::string("--\r\n"));  // the log as start-up leaves it
+    const DWORD before = batteryTimeout();
+    // Paced by the platform clock, so that the track is still playing at the close.
+    startWith({{"a1.mp3", testStream("l3-sin1k0db.bit", 2)}}, "wav");
+    frames.holdAt("a1.mp3", 40);
+    tap(playPauseX, rowY);
+    waitUntilHeld();
+    ASSERT_NE(batteryTimeout(), before);  // raised for playback
+    frames.release();
+
+    SendMessageW(panel(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(panel()));
+    EXPECT_EQ(player.playing, 0u);
+    EXPECT_EQ(outputOpen(), 0u);
+    EXPECT_EQ(batteryTimeout(), before);
+    EXPECT_EQ(WaitForSingleObject(player.playerThread, 0), WAIT_OBJECT_0);
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeThread(player.playerThread, &code);
+    EXPECT_EQ(code, 0u);  // it ended by itself
+    EXPECT_LT(played().size(), sessionPcm["a1.mp3"].size());  // the audio stopped
+    EXPECT_NE(hiveText().find("\"z\"=dword:00000008"), std::string::npos);
+    EXPECT_NE(logText().find("\r\nlast played:\r\n<\\Music\\a1.mp3>\r\n"), std::string::npos) << logText();
+}
+
+HANDLE letGo = nullptr, gone = nullptr;
+
+// A player thread that waits for something that does not come before the close is over.
+DWORD stuckPlayer(LPVOID) {
+    WaitForSingleObject(letGo, INFINITE);
+    SetEvent(gone);
+    return 0;
+}
+
+TEST_F(ClosePanel, APlayerThreadStuckInAWaitIsAbandonedAfterFiveSecondsAndTheWindowCloses) {
+    platform::setTimeScale(100);
+    letGo = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    gone = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    player.playerThread = CreateThread(nullptr, 0, stuckPlayer, nullptr, 0, nullptr);
+    ASSERT_NE(player.playerThread, nullptr);
+
+    const DWORD start = GetTickCount();
+    SendMessageW(panel(), WM_CLOSE, 0, 0);
+    EXPECT_GE(GetTickCount() - start, 6000u);  // the session's second and the five of the wait
+    EXPECT_FALSE(IsWindow(panel()));
+    DWORD code = 0;
+    GetExitCodeThread(player.playerThread, &code);
+    EXPECT_EQ(code, 1u);
+    EXPECT_EQ(WaitForSingleObject(player.playerThread, 0), WAIT_OBJECT_0);
+
+    SetEvent(letGo);  // lets the abandoned thread run out
+    EXPECT_EQ(WaitForSingleObject(gone, 10000), WAIT_OBJECT_0);
+    CloseHandle(letGo);
+    CloseHandle(gone);
+}
+
+}  // namespace
+}  // namespace ui_test

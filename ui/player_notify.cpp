@@ -1,0 +1,77 @@
+#include "ui/player_notify.h"
+
+#include "engine/notify.h"
+#include "engine/player_state.h"
+#include "platform/controls/list_view.h"
+#include "platform/kernel/threads.h"
+#include "platform/user/focus.h"
+#include "platform/user/message_queue.h"
+#include "platform/user/window.h"
+#include "ui/status_bars.h"
+#include "ui/transport_row.h"
+#include "ui/ui_state.h"
+
+namespace {
+
+constexpr int listViewId = 5201;
+
+void showBar(uint32_t which, LPARAM argument) {
+    bool lit = LOWORD(static_cast<uintptr_t>(argument)) != 0;
+    drawStatusBars(nullptr, which, lit ? which : 0, HIWORD(static_cast<uintptr_t>(argument)));
+}
+
+void setRowState(HWND list, int row, UINT state, UINT mask) {
+    LVITEMW item{};
+    item.state = state;
+    item.stateMask = mask;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+// The row the chooser picked: selected (and focused) while the window is active, and scrolled
+// into view; the focus goes back where it was.
+void showRow(int row) {
+    if (ui.filePageShown) return;
+    HWND list = GetDlgItem(ui.mainWindow, listViewId);
+    if (!list) return;
+    HWND focus = nullptr;
+    if (ui.windowActive) {
+        focus = GetFocus();
+        setRowState(list, -1, 0, LVIS_SELECTED);
+        if (focus == list) {
+            setRowState(list, row, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+        } else {
+            SetFocus(list);
+            setRowState(list, row, LVIS_FOCUSED, LVIS_FOCUSED);
+        }
+    }
+    SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+    if (focus && focus != list) SetFocus(focus);
+}
+
+}  // namespace
+
+LRESULT onPlayerNotify(HWND, WPARAM code, LPARAM argument) {
+    switch (code) {
+        case centreBar: showBar(centreSegment, argument); break;
+        case sideBars: showBar(sideSegments, argument); break;
+        case bothBars: drawStatusBars(nullptr, centreSegment | sideSegments, 0, 0); break;
+        case notifyRedrawTransport: drawTransport(nullptr, 0, TRANSPORT_BUTTONS, 0); break;
+        case notifyShowRow: showRow(static_cast<int>(argument)); break;
+        default: break;
+    }
+    return 0;
+}
+
+LRESULT playerNotifyMessage(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
+    return onPlayerNotify(window, wParam, lParam);
+}
+
+bool onUiThread() { return GetCurrentThreadId() == player.uiThreadId; }
+
+void redrawTransportRow(HDC dc) {
+    if (onUiThread()) {
+        drawTransport(dc, 0, TRANSPORT_BUTTONS, 0);
+    } else if (ui.mainWindow) {
+        PostMessageW(ui.mainWindow, WM_PLAYERNOTIFY, notifyRedrawTransport, 0);
+    }
+}

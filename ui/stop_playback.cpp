@@ -1,0 +1,46 @@
+#include "ui/stop_playback.h"
+
+#include "engine/audio_output.h"
+#include "engine/notify.h"
+#include "engine/player_state.h"
+#include "platform/user/message_queue.h"
+#include "ui/player_notify.h"
+#include "ui/status_bars.h"
+#include "ui/transport_row.h"
+#include "ui/ui_state.h"
+
+namespace {
+
+constexpr uint32_t mp3Source = 0;
+constexpr int playButton = 3;
+
+void drawStopped() {
+    if (onUiThread()) {
+        drawTransport(nullptr, playButton, 2, 0);
+        drawStatusBars(nullptr, centreSegment | sideSegments, 0, 0);
+    } else if (ui.mainWindow) {
+        PostMessageW(ui.mainWindow, WM_PLAYERNOTIFY, notifyRedrawTransport, 0);
+        PostMessageW(ui.mainWindow, WM_PLAYERNOTIFY, bothBars, 0);
+    }
+}
+
+}  // namespace
+
+uint32_t stopPlayback() {
+    player.stopping = 1;
+    setVolume(player.volume, 1);
+    if (player.paused) {
+        player.closeDeviceAfter = 1;
+        player.abortDecode = 1;
+        resetOutput();
+    }
+    player.seekState = 0;
+    player.playing = 0;
+    player.paused = 0;
+    // A ring longer than the setting now allows is made anew, on a device opened again.
+    if (player.bufferSeconds > player.bufferSecondsSetting[mp3Source]) player.closeDeviceAfter = 1;
+    player.abortDecode = 1;
+    player.stopping = 0;
+    drawStopped();
+    return 0;
+}
