@@ -2,140 +2,62 @@
 
 #if defined(__x86_64__)
 #include "decoder/avx2_ops.h"
-#include "decoder/decoder_state.h"
+#include "decoder/synth_history.h"
 #include "decoder/tables.h"
 
 namespace {
 
-// Each level of Lee's decomposition is 16 butterflies: sums a = x_k + x_(N-1-k) and rounded
-// differences b = (x_k - x_(N-1-k)) c_k >> Q, laid out block by block as a then b.
+// Eight transforms side by side, one in each 32-bit lane: every butterfly of Lee's decomposition
+// is then a plain vertical operation with one factor for all lanes, and no value has to move
+// between lanes until the results are written out.
 
-// Factors of a size whose blocks fit one register, placed in the lanes that hold differences.
-template <int N>
-ORVIX_AVX2 __m256i laneFactors(const int32_t* f) {
-    alignas(32) int32_t lanes[8] = {};
-    for (int i = 0; i < 8; ++i) {
-        int k = i % N;
-        if (k >= N / 2) lanes[i] = f[k - N / 2];
-    }
-    return _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes));
-}
-
-// One level for blocks of N = 8, 4 or 2 inside each register.
+// As lee() in polyphase.cpp: sums give the even outputs, rounded differences times the factors
+// the odd ones as B_n + B_(n+1).
 template <int N, int Q>
-ORVIX_AVX2 __m256i levelInRegister(__m256i r, __m256i factors) {
-    __m256i lo, hi;
-    if constexpr (N == 8) {
-        lo = _mm256_permutevar8x32_epi32(r, _mm256_setr_epi32(0, 1, 2, 3, 0, 1, 2, 3));
-        hi = _mm256_permutevar8x32_epi32(r, _mm256_setr_epi32(7, 6, 5, 4, 7, 6, 5, 4));
-    } else if constexpr (N == 4) {
-        lo = _mm256_permutevar8x32_epi32(r, _mm256_setr_epi32(0, 1, 0, 1, 4, 5, 4, 5));
-        hi = _mm256_permutevar8x32_epi32(r, _mm256_setr_epi32(3, 2, 3, 2, 7, 6, 7, 6));
-    } else {
-        lo = _mm256_permutevar8x32_epi32(r, _mm256_setr_epi32(0, 0, 2, 2, 4, 4, 6, 6));
-        hi = _mm256_permutevar8x32_epi32(r, _mm256_setr_epi32(1, 1, 3, 3, 5, 5, 7, 7));
-    }
-    __m256i sum = _mm256_add_epi32(lo, hi);
-    __m256i diff = mulRound<Q>(_mm256_sub_epi32(lo, hi), factors);
-    if constexpr (N == 8) return _mm256_blend_epi32(sum, diff, 0xF0);
-    else if constexpr (N == 4) return _mm256_blend_epi32(sum, diff, 0xCC);
-    else return _mm256_blend_epi32(sum, diff, 0xAA);
-}
-
-// Recombination inside a register: [A0 A1 B0 B1] -> [A0, B0 + B1, A1, B1] per 4 lanes (N = 4),
-// [A0..A3 B0..B3] -> [A0, B0 + B1, A1, B1 + B2, A2, B2 + B3, A3, B3] (N = 8).
-template <int N>
-ORVIX_AVX2 __m256i joinInRegister(__m256i r) {
-    if constexpr (N == 4) {
-        __m256i spread = _mm256_permutevar8x32_epi32(r, _mm256_setr_epi32(0, 2, 1, 3, 4, 6, 5, 7));
-        __m256i next = _mm256_permutevar8x32_epi32(r, _mm256_setr_epi32(0, 3, 0, 0, 0, 7, 0, 0));
-        return _mm256_add_epi32(spread, _mm256_and_si256(next, _mm256_setr_epi32(0, -1, 0, 0, 0, -1, 0, 0)));
-    } else {
-        __m256i spread = _mm256_permutevar8x32_epi32(r, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
-        __m256i next = _mm256_permutevar8x32_epi32(r, _mm256_setr_epi32(0, 5, 0, 6, 0, 7, 0, 0));
-        return _mm256_add_epi32(spread, _mm256_and_si256(next, _mm256_setr_epi32(0, -1, 0, -1, 0, -1, 0, 0)));
-    }
-}
-
-// Recombination of A (8 values) and B (8 values, with the next register's first value or 0
-// after it) into 16 outputs A0, B0 + B1, A1, ...
-ORVIX_AVX2 void joinAcross(__m256i a, __m256i b, __m256i bFollow, __m256i* out0, __m256i* out1) {
-    __m256i next = _mm256_permutevar8x32_epi32(b, _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 7));
-    next = _mm256_blend_epi32(next, bFollow, 0x80);
-    __m256i bs = _mm256_add_epi32(b, next);
-    __m256i lo = _mm256_unpacklo_epi32(a, bs);
-    __m256i hi = _mm256_unpackhi_epi32(a, bs);
-    *out0 = _mm256_permute2x128_si256(lo, hi, 0x20);
-    *out1 = _mm256_permute2x128_si256(lo, hi, 0x31);
-}
-
-// K independent transforms step by step together: each one alone is a chain of dependent
-// shuffles and multiplications, two of them keep the vector units busy.
-template <int K>
-ORVIX_AVX2 void dctBody(int32_t* const* samples, int32_t* const* v) {
-    const int32_t* f32 = dctFactors;
-    const __m256i c16 = load8(dctFactors + 16);
-    const __m256i c8 = laneFactors<8>(dctFactors + 24), c4 = laneFactors<4>(dctFactors + 28),
-                  c2 = laneFactors<2>(dctFactors + 30);
-    const __m256i zero = _mm256_setzero_si256();
-    __m256i r[K][4];
-    for (int k = 0; k < K; ++k) {
-        // N = 32: x_j with x_(31-j) for j < 16.
-        __m256i x0 = load8(samples[k]), x1 = load8(samples[k] + 8);
-        __m256i m0 = reversed(load8(samples[k] + 24)), m1 = reversed(load8(samples[k] + 16));
-        r[k][0] = _mm256_add_epi32(x0, m0);
-        r[k][1] = _mm256_add_epi32(x1, m1);
-        r[k][2] = mulRound<27>(_mm256_sub_epi32(x0, m0), load8(f32));
-        r[k][3] = mulRound<27>(_mm256_sub_epi32(x1, m1), load8(f32 + 8));
-    }
-    for (int k = 0; k < K; ++k) {
-        // N = 16: blocks (r0, r1) and (r2, r3).
-        for (int b = 0; b < 4; b += 2) {
-            __m256i mirror = reversed(r[k][b + 1]);
-            __m256i sum = _mm256_add_epi32(r[k][b], mirror);
-            r[k][b + 1] = mulRound<28>(_mm256_sub_epi32(r[k][b], mirror), c16);
-            r[k][b] = sum;
+ORVIX_AVX2 void leeLanes(__m256i* x, const int32_t* factors) {
+    if constexpr (N > 1) {
+        __m256i a[N / 2], b[N / 2];
+        for (int k = 0; k < N / 2; ++k) {
+            a[k] = _mm256_add_epi32(x[k], x[N - 1 - k]);
+            b[k] = mulRoundBy<Q>(_mm256_sub_epi32(x[k], x[N - 1 - k]), _mm256_set1_epi32(factors[k]));
+        }
+        leeLanes<N / 2, Q + 1>(a, factors + N / 2);
+        leeLanes<N / 2, Q + 1>(b, factors + N / 2);
+        for (int n = 0; n < N / 2; ++n) {
+            x[2 * n] = a[n];
+            x[2 * n + 1] = n + 1 < N / 2 ? _mm256_add_epi32(b[n], b[n + 1]) : b[n];
         }
     }
-    // N = 8, 4, 2 inside each register, then the recombinations back up to 8.
-    for (int k = 0; k < K; ++k)
-        for (auto& x : r[k]) x = levelInRegister<8, 29>(x, c8);
-    for (int k = 0; k < K; ++k)
-        for (auto& x : r[k]) x = levelInRegister<4, 30>(x, c4);
-    for (int k = 0; k < K; ++k)
-        for (auto& x : r[k]) x = levelInRegister<2, 31>(x, c2);
-    for (int k = 0; k < K; ++k)
-        for (auto& x : r[k]) x = joinInRegister<8>(joinInRegister<4>(x));
-    for (int k = 0; k < K; ++k) {
-        // N = 16, then N = 32.
-        __m256i y[4], out[4];
-        joinAcross(r[k][0], r[k][1], zero, &y[0], &y[1]);
-        joinAcross(r[k][2], r[k][3], zero, &y[2], &y[3]);
-        __m256i follow = _mm256_permutevar8x32_epi32(y[3], zero);  // B_8, the first of y3
-        joinAcross(y[0], y[2], follow, &out[0], &out[1]);
-        joinAcross(y[1], y[3], zero, &out[2], &out[3]);
-        // V[0..15] = X[16..31], V[16] = 0, V[32] = -X[16], V[33..48] = -X[15..0].
-        int32_t* h = v[k];
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(h), out[2]);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(h + 8), out[3]);
-        h[16] = 0;
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(h + 33), _mm256_sub_epi32(zero, reversed(out[1])));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(h + 41), _mm256_sub_epi32(zero, reversed(out[0])));
-        h[32] = -h[0];
-    }
+}
+
+// Eight 32-bit values as eight 64-bit lanes, the value in the low word.
+ORVIX_AVX2 void storeWidened(int32_t* p, __m256i v) {
+    store8(p, _mm256_cvtepu32_epi64(_mm256_castsi256_si128(v)));
+    store8(p + 8, _mm256_cvtepu32_epi64(_mm256_extracti128_si256(v, 1)));
 }
 
 }  // namespace
 
-__attribute__((target("avx2"))) void dct32Avx2(int32_t* samples, int32_t* history, uint32_t slot) {
-    int32_t* in[1] = {samples};
-    int32_t* out[1] = {history + slot * kHistoryWordsPerSlot};
-    dctBody<1>(in, out);
-}
-
-__attribute__((target("avx2"))) void dct32PairAvx2(int32_t* samples0, int32_t* v0, int32_t* samples1, int32_t* v1) {
-    int32_t* in[2] = {samples0, samples1};
-    int32_t* out[2] = {v0, v1};
-    dctBody<2>(in, out);
+__attribute__((target("avx2"))) void dct32EightAvx2(const int32_t* const* samples, int32_t* const* rows) {
+    __m256i x[32];
+    for (int block = 0; block < 4; ++block) {
+        __m256i* r = x + 8 * block;
+        for (int i = 0; i < 8; ++i) r[i] = load8(samples[i] + 8 * block);
+        transpose8(r);
+    }
+    leeLanes<32, 27>(x, dctFactors);
+    // Each transform's row: V[0..15] = X[16..31]; V[48], V[33..47] = -X[0], -X[15..1].
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i out[4][8];
+    for (int i = 0; i < 8; ++i) {
+        out[0][i] = x[16 + i];
+        out[1][i] = x[24 + i];
+        out[2][i] = _mm256_sub_epi32(zero, x[i == 0 ? 0 : 16 - i]);
+        out[3][i] = _mm256_sub_epi32(zero, x[8 - i]);
+    }
+    for (int part = 0; part < 4; ++part) {
+        transpose8(out[part]);
+        for (int i = 0; i < 8; ++i) storeWidened(rows[i] + 16 * part, out[part][i]);
+    }
 }
 #endif

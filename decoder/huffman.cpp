@@ -1,5 +1,7 @@
 #include "decoder/huffman.h"
 
+#include "decoder/bit_stream.h"
+
 #include "decoder/decoder_state.h"
 #include "decoder/fill_words.h"
 #include "decoder/status.h"
@@ -12,175 +14,239 @@ inline int32_t signedField(uint32_t e, uint32_t low, uint32_t bits) {
     return static_cast<int32_t>(e << (32 - low - bits)) >> (32 - bits);
 }
 
-// The bits of one pair, taken from a 64-bit look-ahead (a pair uses at most 19 + 2 x 14 bits).
-struct PairBits {
-    uint64_t word;
-    uint32_t used;
+// All ones when the condition holds, else 0: selections by masks, which the compiler keeps
+// free of branches (these conditions depend on the data and would be mispredicted often).
+inline uint32_t maskIf(bool condition) { return 0u - static_cast<uint32_t>(condition); }
 
-    uint32_t take(uint32_t n) {
-        uint32_t v = static_cast<uint32_t>(word << used >> (64 - n));
-        used += n;
-        return v;
-    }
-    // The sign bit that follows a non-zero magnitude.
-    int32_t sign(int32_t magnitude) {
-        if (magnitude == 0) return 0;
-        return take(1) ? -magnitude : magnitude;
-    }
-    // Linbits (for a magnitude of 15 in a table that has them), then the sign.
-    int32_t escaped(int32_t magnitude, uint32_t linbits) {
-        if (magnitude == 15 && linbits) magnitude += static_cast<int32_t>(take(linbits));
-        return sign(magnitude);
-    }
+// The n bits (0..32) that start `offset` bits into `bits`.
+inline uint32_t fieldAt(uint64_t bits, uint32_t offset, uint32_t n) {
+    return static_cast<uint32_t>((bits << offset) >> (63 - n) >> 1);
+}
+
+// A value whose linbits (when the magnitude is 15 and the table has them) and sign bit (when
+// it is not 0) start `offset` bits into `bits`.
+inline int32_t valueAt(uint64_t bits, uint32_t offset, uint32_t magnitude, uint32_t linbits, uint32_t signBit) {
+    magnitude += fieldAt(bits, offset, linbits);
+    int32_t negative = -static_cast<int32_t>(fieldAt(bits, offset + linbits, 1) & signBit);
+    return (static_cast<int32_t>(magnitude) ^ negative) - negative;
+}
+
+// What a leaf stands for: the bits of its code (and of signs already inside the first-level
+// entry), values whose signs are known (given) and magnitudes whose signs, and linbits, follow
+// in the stream (0 where there is none).
+struct Leaf {
+    uint32_t length;
+    int32_t givenX, givenY;
+    uint32_t readX, readY;
 };
 
-// Follows the node area from a first-level entry to its leaf, a bit per step.
-template <class Entry>
-inline Entry leafOf(const Entry* nodes, uint32_t first, PairBits& b) {
+// The cases of a first-level leaf (bits 3..1) decide each field; one bit or nibble per case in
+// the constants below, so that no case needs a branch of its own.
+inline uint32_t inCase(uint32_t cases, uint32_t c) { return maskIf((cases >> c) & 1); }
+
+// 8-bit tables: 0, 1 signed x, y (4 or 3 bits); 2, 3 zeros (2 or 1 bits); 4 x = +-2; 6 signed x,
+// y = +-1; 5, 7 magnitudes x, y.
+inline Leaf narrowFirstLevel(uint32_t e) {
+    uint32_t c = (e >> 1) & 7;
+    Leaf l;
+    l.length = (0x44441234u >> (4 * c)) & 15;
+    l.givenX = signedField(e, 6, 2) & static_cast<int32_t>(inCase(0x43, c));
+    l.givenY = signedField(e, 4, 2) & static_cast<int32_t>(inCase(0x03, c));
+    l.readX = (2 & inCase(0x10, c)) | (((e >> 6) & 3) & inCase(0xA0, c));
+    l.readY = (1 & inCase(0x40, c)) | (((e >> 4) & 3) & inCase(0xA0, c));
+    return l;
+}
+
+// 16-bit tables: 0 signed x (4 bits); 1, 3 zeros (3 or 1 bits); 4 x = +-1; 5 y = +-1; 6 signed
+// x, y = +-1; 2, 7 magnitudes x, y (with linbits).
+inline Leaf wideFirstLevel(uint32_t e) {
+    uint32_t c = (e >> 1) & 7;
+    Leaf l;
+    l.length = (0x44441434u >> (4 * c)) & 15;
+    l.givenX = signedField(e, 8, 4) & static_cast<int32_t>(inCase(0x41, c));
+    l.givenY = 0;
+    l.readX = (1 & inCase(0x10, c)) | (((e >> 8) & 15) & inCase(0x84, c));
+    l.readY = (1 & inCase(0x60, c)) | (((e >> 4) & 15) & inCase(0x84, c));
+    return l;
+}
+
+// Follows the node area from a first-level entry to its leaf, a bit per step, and returns the
+// leaf's magnitudes (x in bits 7..5, y in 4..2; 16-bit tables 9..6 and 5..2).
+template <bool Wide, class Entry>
+inline Leaf nodeLeaf(const Entry* nodes, uint32_t first, uint64_t bits) {
     uint32_t index = first >> 1;
     uint32_t e = nodes[index];
-    uint64_t rest = b.word << b.used;
+    uint64_t rest = bits << 4;
     uint32_t steps = 0;
     while (!(e & 1)) {
         // Without a branch on the bit: the 1-child's index, or the entry that follows.
-        uint32_t one = static_cast<uint32_t>(rest >> 63);
+        index = rest >> 63 ? e >> 1 : index + 1;
         rest <<= 1;
         ++steps;
-        index = one ? e >> 1 : index + 1;
         e = nodes[index];
     }
-    b.used += steps;
-    return static_cast<Entry>(e);
-}
-
-// A first-level leaf of an 8-bit table (codes of at most four bits).
-inline void narrowLeaf(uint32_t e, PairBits& b, int32_t& x, int32_t& y) {
-    switch ((e >> 1) & 7) {
-    case 0: x = signedField(e, 6, 2), y = signedField(e, 4, 2); break;
-    case 1: x = signedField(e, 6, 2), y = signedField(e, 4, 2), b.used = 3; break;
-    case 2: b.used = 2; break;
-    case 3: b.used = 1; break;
-    case 4: x = b.sign(2); break;
-    case 6: x = signedField(e, 6, 2), y = b.sign(1); break;
-    default:  // 5 and 7: magnitudes, then their signs
-        x = b.sign(static_cast<int32_t>((e >> 6) & 3));
-        y = b.sign(static_cast<int32_t>((e >> 4) & 3));
-        break;
-    }
-}
-
-// A first-level leaf of a 16-bit table.
-inline void wideLeaf(uint32_t e, PairBits& b, uint32_t linbits, int32_t& x, int32_t& y) {
-    switch ((e >> 1) & 7) {
-    case 0: x = signedField(e, 8, 4); break;
-    case 1: b.used = 3; break;
-    case 3: b.used = 1; break;
-    case 4: x = b.sign(1); break;
-    case 5: y = b.sign(1); break;
-    case 6: x = signedField(e, 8, 4), y = b.sign(1); break;
-    default:  // 2 and 7: magnitudes, then linbits and signs
-        x = b.escaped(static_cast<int32_t>((e >> 8) & 15), linbits);
-        y = b.escaped(static_cast<int32_t>((e >> 4) & 15), linbits);
-        break;
-    }
+    if constexpr (Wide) return Leaf{4 + steps, 0, 0, (e >> 6) & 15, (e >> 2) & 15};
+    else return Leaf{4 + steps, 0, 0, (e >> 5) & 7, (e >> 2) & 7};
 }
 
 // Decodes pairs with one table, 8-bit (Wide false) or 16-bit entries.
 template <bool Wide, class Entry>
-int32_t* decodePairs(BitReader& in, const Entry* table, uint32_t linbits, int32_t* out, uint32_t pairs) {
+__attribute__((always_inline)) inline int32_t* decodePairs(BitReader& in, const Entry* table, uint32_t linbits, int32_t* out, uint32_t pairs) {
     const Entry* nodes = table + 16;
-    for (uint32_t i = 0; i < pairs && in.pos <= in.limit; ++i, out += 2) {
-        PairBits b{in.peek64(), 4};
-        uint32_t e = table[b.word >> 60];
-        int32_t x = 0, y = 0;
-        if (!(e & 1)) {
-            uint32_t leaf = leafOf(nodes, e, b);
-            if constexpr (Wide) {
-                x = b.escaped(static_cast<int32_t>((leaf >> 6) & 15), linbits);
-                y = b.escaped(static_cast<int32_t>((leaf >> 2) & 15), linbits);
-            } else {
-                x = b.sign(static_cast<int32_t>((leaf >> 5) & 7));
-                y = b.sign(static_cast<int32_t>((leaf >> 2) & 7));
-            }
-        } else if constexpr (Wide) {
-            wideLeaf(e, b, linbits, x, y);
-        } else {
-            narrowLeaf(e, b, x, y);
-        }
-        in.skip(b.used);
-        out[0] = x;
-        out[1] = y;
+    BitStream s = BitStream::at(in);
+    for (uint32_t i = 0; i < pairs && s.position(in) <= in.limit; ++i, out += 2) {
+        // The first four bits are valid before the refill (a pair leaves at least 9 of the 56),
+        // so the first-level lookup need not wait for the refill's load.
+        uint32_t e = table[s.bits >> 60];
+        s.refill();
+        Leaf l;
+        if (e & 1) l = Wide ? wideFirstLevel(e) : narrowFirstLevel(e);
+        else l = nodeLeaf<Wide>(nodes, e, s.bits);
+        // Where each value's linbits and sign lie follows from the magnitudes alone, so the
+        // next pair's position does not wait for the bits to be taken out.
+        uint32_t linX = 0, linY = 0;
+        if constexpr (Wide) linX = linbits & maskIf(l.readX == 15), linY = linbits & maskIf(l.readY == 15);
+        uint32_t signX = l.readX != 0, signY = l.readY != 0;
+        uint32_t atY = l.length + linX + signX;
+        out[0] = l.givenX + valueAt(s.bits, l.length, l.readX, linX, signX);
+        out[1] = l.givenY + valueAt(s.bits, atY, l.readY, linY, signY);
+        s.skip(atY + linY + signY);
     }
+    in.pos = s.position(in);
     return out;
 }
 
-// One quadruple of table A; returns the bits it used.
-uint32_t quadA(BitReader& in, int32_t* q) {
-    uint32_t w = in.peek32();
-    if (w >> 31) {
-        q[0] = q[1] = q[2] = q[3] = 0;
-        in.skip(1);
-        return 1;
-    }
-    uint32_t index = (w >> 26) & 31;
-    uint32_t e = count1TableA[index];
-    uint32_t used;
-    if (index >= 16) {
-        used = 5;
-    } else if (index >= 6) {
-        e = count1TableA[e + ((w >> 25) & 1)];
-        used = 7;
-    } else {
-        // 6-bit codes: the pattern, then a sign bit per non-zero value from bit 25 down.
-        uint32_t magnitudes = (e & 7) == 2 ? 0x5 : (e & 7) == 3 ? (e >> 3) & 15 : 0xF;
-        uint32_t sign = 25;
-        for (int i = 0; i < 4; ++i) {
-            if ((magnitudes >> (3 - i)) & 1) q[i] = (w >> sign--) & 1 ? -1 : 1;
-            else q[i] = 0;
-        }
-        used = 6 + (25 - sign);
-        in.skip(used);
-        return used;
-    }
-    q[0] = signedField(e, 6, 2), q[1] = signedField(e, 4, 2);
-    q[2] = signedField(e, 2, 2), q[3] = signedField(e, 0, 2);
-    in.skip(used);
-    return used;
+// The four values of a quadruple, each 0 or +-1, as signed 2-bit fields: v in bits 7..6 down
+// to y in bits 1..0 (the form of count1 table A's entries).
+inline void storeQuadruple(uint32_t fields, int32_t* q) {
+    for (int i = 0; i < 4; ++i) q[i] = signedField(fields, 6 - 2 * static_cast<uint32_t>(i), 2);
 }
 
-// One quadruple of table B: four inverted magnitude bits, then the signs.
-uint32_t quadB(BitReader& in, int32_t* q) {
-    uint32_t w = in.peek32();
-    uint32_t sign = 27;
-    for (int i = 0; i < 4; ++i) {
-        if (((w >> (31 - i)) & 1) == 0) q[i] = (w >> sign--) & 1 ? -1 : 1;
-        else q[i] = 0;
+// The number of set bits of a 4-bit value, one nibble per value (without the processor's
+// population count, which the portable build cannot assume).
+constexpr uint32_t ones4(uint32_t m) { return static_cast<uint32_t>(0x4332322132212110ull >> (4 * m)) & 15; }
+
+// Fields of the values whose magnitudes are the bits of `nonZero` (v = bit 3) and whose signs
+// are the bits of `signs`, the first sign (for the first value that is not 0) highest.
+struct SignedFields {
+    uint8_t of[16][16];  // [nonZero][signs]
+};
+
+constexpr SignedFields signedFields = [] {
+    SignedFields t{};
+    for (uint32_t m = 0; m < 16; ++m) {
+        uint32_t k = ones4(m);
+        for (uint32_t signs = 0; signs < (1u << k); ++signs) {
+            uint32_t fields = 0, left = k;
+            for (int i = 0; i < 4; ++i) {
+                if (!((m >> (3 - i)) & 1)) continue;
+                bool negative = (signs >> --left) & 1;
+                fields |= (negative ? 3u : 1u) << (6 - 2 * i);
+            }
+            t.of[m][signs] = static_cast<uint8_t>(fields);
+        }
     }
-    uint32_t used = 4 + (27 - sign);
-    in.skip(used);
-    return used;
+    return t;
+}();
+
+// Magnitudes given as the bits of nonZero, then one sign bit per value that is not 0: the
+// fields, and the bits the signs take.
+inline uint32_t withSigns(BitStream& s, uint32_t nonZero, uint32_t* used) {
+    uint32_t k = ones4(nonZero);
+    *used = k;
+    return signedFields.of[nonZero][s.peek(k)];
+}
+
+// A quadruple of table A whose code starts with 0 (every one but the all-zero quadruple):
+// 01xx with a sign inside the entry (5 bits), 5-bit codes with a second-level pair chosen by
+// the 7th bit (7 bits), 6-bit codes with a pattern and sign bits (8 to 10 bits). The bits the
+// first two take are known from the code alone, so the next quadruple need not wait for the
+// table; the rarer 6-bit codes take a branch of their own. Returns the fields; *used the bits.
+inline uint32_t quadrupleA(const BitStream& s, uint32_t* used) {
+    uint32_t index = static_cast<uint32_t>(s.bits >> 58) & 31;
+    uint32_t e = count1TableA[index];
+    if (index < 6) {
+        uint32_t nonZero = (e & 7) == 2 ? 0x5 : (e & 7) == 3 ? (e >> 3) & 15 : 0xF;
+        BitStream after = s;
+        after.skip(6);
+        uint32_t signBits;
+        uint32_t fields = withSigns(after, nonZero, &signBits);
+        *used = 6 + signBits;
+        return fields;
+    }
+    // 01xx (one value) or a 5-bit code (two values) is as likely as not: masks, not a branch.
+    uint32_t single = maskIf(index >= 16);
+    *used = 7 - (2 & single);
+    uint32_t at = (index & single) | ((e + static_cast<uint32_t>((s.bits >> 57) & 1)) & ~single);
+    return (e & single) | (count1TableA[at] & ~single);
+}
+
+// A quadruple of table B: four inverted magnitude bits, then the signs.
+inline uint32_t quadrupleB(BitStream& s, uint32_t* used) {
+    uint32_t nonZero = ~static_cast<uint32_t>(s.bits >> 60) & 15;
+    BitStream after = s;
+    after.skip(4);
+    uint32_t signBits;
+    uint32_t fields = withSigns(after, nonZero, &signBits);
+    *used = 4 + signBits;
+    return fields;
 }
 
 }  // namespace
 
-int32_t* decodeBigValues(BitReader& in, uint32_t table, int32_t* out, uint32_t count) {
+// The two decoders are built twice, and the processor chooses when the program starts: where it
+// has them, the shifts that take a count from a register and the leading-zero count of newer
+// x86-64 processors (x86-64-v3) shorten the chain of dependent steps from one code to the next.
+// The same source, so the same results.
+#if defined(__x86_64__)
+#define ORVIX_NEWER_X86 __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define ORVIX_NEWER_X86
+#endif
+
+ORVIX_NEWER_X86 int32_t* decodeBigValues(BitReader& in, uint32_t table, int32_t* out, uint32_t count) {
     const HuffmanTable& t = huffmanTables[table & 31];
     if (t.width == 0) return zeroWords(out, count);
     if (t.width == 8) return decodePairs<false>(in, huffmanEntries8 + t.offset, 0, out, count / 2);
     return decodePairs<true>(in, huffmanEntries16 + t.offset, t.linbits, out, count / 2);
 }
 
-uint32_t decodeCount1(BitReader& in, uint32_t tableSelect, int32_t* spectrum, uint32_t firstLine, int32_t bitsLeft) {
-    uint32_t line = firstLine;
+ORVIX_NEWER_X86 uint32_t decodeCount1(BitReader& in, uint32_t tableSelect, int32_t* spectrum, uint32_t firstLine,
+                                      int32_t bitsLeft) {
+    // The region starts out silent: only quadruples with a value are written.
+    fillWords(0, spectrum + firstLine, kLinesPerGranule - firstLine);
+    BitStream s = BitStream::at(in);
+    uint32_t line = firstLine, end = firstLine;  // end: after the last quadruple with a value
     while (bitsLeft > 0 && line < 574) {
-        uint32_t used = tableSelect ? quadB(in, spectrum + line) : quadA(in, spectrum + line);
+        s.refill();
+        if (tableSelect == 0) {
+            // A run of all-zero quadruples, a 1 bit each: as many as there are 1 bits, up to
+            // the line limit, the bits left, and 46 (the 10 bits the longest quadruple needs
+            // stay in the accumulator).
+            uint32_t room = (574 - line + 3) / 4, most = room < 46 ? room : 46;
+            if (static_cast<int32_t>(most) > bitsLeft) most = static_cast<uint32_t>(bitsLeft);
+            uint32_t run = static_cast<uint32_t>(__builtin_clzll(~s.bits | 1));
+            if (run > most) run = most;
+            s.skip(run);
+            line += 4 * run;
+            bitsLeft -= static_cast<int32_t>(run);
+            if (bitsLeft <= 0 || line >= 574) break;
+            if (s.bits >> 63) continue;  // the run goes on past what one refill holds
+        }
+        uint32_t used;
+        uint32_t fields = tableSelect ? quadrupleB(s, &used) : quadrupleA(s, &used);
+        s.skip(used);
         bitsLeft -= static_cast<int32_t>(used);
+        if (bitsLeft < 0) break;  // it ran past the granule: it does not count
+        if (fields) {
+            storeQuadruple(fields, spectrum + line);
+            end = line + 4;
+        }
         line += 4;
     }
-    if (bitsLeft < 0) line -= 4;  // the last quadruple ran past the granule: it does not count
-    fillWords(0, spectrum + line, kLinesPerGranule - line);
-    while (line > 0 && spectrum[line - 1] == 0) --line;
-    return line;
+    in.pos = s.position(in);
+    while (end > 0 && spectrum[end - 1] == 0) --end;
+    return end;
 }
 
 int decodeHuffman(BitCursor* cursor, int32_t* spectrum, uint32_t* nonZeroCount, const GranuleInfo* gi,

@@ -2,6 +2,7 @@
 
 #include "decoder/avx2_ops.h"
 #include "decoder/decoder_state.h"
+#include "decoder/fill_words.h"
 #include "decoder/imdct.h"
 #include "decoder/imdct_avx2.h"
 #include "decoder/kernel_choice.h"
@@ -24,11 +25,40 @@ void longSubbandPortable(const int32_t* lines, uint32_t windowType, int32_t* pre
 
 namespace {
 
-using LongSubband = void (*)(const int32_t* lines, uint32_t windowType, int32_t* prev, int32_t* column, bool invert);
-
-const LongSubband longSubband = ORVIX_AVX2_OR(imdctLongOverlapAvx2, longSubbandPortable);
+const int32_t silence[36] = {};  // the transform of a silent subband
 
 }  // namespace
+
+void longSubbandsPortable(const int32_t* spectrum, uint32_t n, uint32_t s, uint32_t windowType, int32_t* overlap,
+                          int32_t* out) {
+    for (uint32_t sb = 0; sb < s; ++sb) {
+        int32_t* prev = overlap + sb * kTimeSlots;
+        if (sb < n) longSubbandPortable(spectrum + sb * kTimeSlots, windowType, prev, out + sb, sb & 1);
+        else overlapAdd(silence, prev, out + sb, sb & 1);
+    }
+}
+
+namespace {
+
+#if defined(__x86_64__)
+void longSubbandsAvx2(const int32_t* spectrum, uint32_t n, uint32_t s, uint32_t windowType, int32_t* overlap, int32_t* out) {
+    for (uint32_t sb = 0; sb < s; sb += 8) {
+        uint32_t withSignal = n > sb ? n - sb : 0;
+        imdctLongEightAvx2(spectrum + sb * kTimeSlots, withSignal < 8 ? withSignal : 8, windowType,
+                           overlap + sb * kTimeSlots, out + sb);
+    }
+}
+#endif
+
+using LongSubbands = void (*)(const int32_t*, uint32_t, uint32_t, uint32_t, int32_t*, int32_t*);
+
+const LongSubbands longSubbandsKernel = ORVIX_AVX2_OR(longSubbandsAvx2, longSubbandsPortable);
+
+}  // namespace
+
+void longSubbands(const int32_t* spectrum, uint32_t n, uint32_t s, uint32_t windowType, int32_t* overlap, int32_t* out) {
+    longSubbandsKernel(spectrum, n, s, windowType, overlap, out);
+}
 
 void antialiasPortable(int32_t* spectrum, uint32_t n) {
     for (uint32_t k = 1; k < n; ++k) {
@@ -104,28 +134,39 @@ int hybridSynthesis(int32_t* spectrum, int32_t* subbandSamples, int32_t* overlap
 
     uint32_t s = *activeSubbands > n ? *activeSubbands : n;
     *activeSubbands = n;
-    int32_t y[36];
-    for (uint32_t sb = 0; sb < s; ++sb) {
-        int32_t* prev = overlap + sb * kTimeSlots;
-        int32_t* column = subbandSamples + sb;
-        bool invert = sb & 1;  // frequency inversion of odd subbands at odd slots
-        const int32_t* lines = spectrum + sb * kTimeSlots;
-        if (sb >= n) {
-            for (int i = 0; i < 36; ++i) y[i] = 0;
-            overlapAdd(y, prev, column, invert);
-        } else if (mixedBlockFlag == 1 && sb < 2) {
-            // A set mixed flag puts the two lowest subbands on the normal window, whatever
-            // the block type: that is how start and stop windows with it are coded too.
-            longSubband(lines, 0, prev, column, invert);
-        } else if (!shortBlock) {
-            longSubband(lines, blockType, prev, column, invert);
-        } else {
-            imdctShort(lines, y);
-            overlapAdd(y, prev, column, invert);
+    if (!shortBlock) {
+        // A set mixed flag puts the two lowest subbands on the normal window, whatever the
+        // block type: that is how start and stop windows with it are coded. They are done
+        // again with it, from the overlap they had.
+        uint32_t normal = mixedBlockFlag == 1 ? (n < 2 ? n : 2) : 0;
+        int32_t kept[2 * kTimeSlots];
+        copyWords(overlap, kept, normal * kTimeSlots);
+        longSubbands(spectrum, n, s, blockType, overlap, subbandSamples);
+        for (uint32_t sb = 0; sb < normal; ++sb) {
+            longSubbandPortable(spectrum + sb * kTimeSlots, 0, kept + sb * kTimeSlots, subbandSamples + sb, sb & 1);
+            copyWords(kept + sb * kTimeSlots, overlap + sb * kTimeSlots, kTimeSlots);
+        }
+    } else {
+        int32_t y[36];
+        for (uint32_t sb = 0; sb < s; ++sb) {
+            int32_t* prev = overlap + sb * kTimeSlots;
+            int32_t* column = subbandSamples + sb;
+            bool invert = sb & 1;  // frequency inversion of odd subbands at odd slots
+            const int32_t* lines = spectrum + sb * kTimeSlots;
+            if (sb >= n) {
+                overlapAdd(silence, prev, column, invert);
+            } else if (mixed && sb < 2) {  // the long part of a mixed block: the normal window
+                longSubbandPortable(lines, 0, prev, column, invert);
+            } else {
+                imdctShort(lines, y);
+                overlapAdd(y, prev, column, invert);
+            }
         }
     }
-    for (uint32_t t = 0; t < kTimeSlots; ++t) {
-        for (uint32_t sb = s; sb < kSubbands; ++sb) subbandSamples[t * kSubbands + sb] = 0;
+    // Column by column: row by row the compiler makes a string store of each short row, whose
+    // start-up costs more than the stores themselves.
+    for (uint32_t sb = s; sb < kSubbands; ++sb) {
+        for (uint32_t t = 0; t < kTimeSlots; ++t) subbandSamples[t * kSubbands + sb] = 0;
     }
     return kDecodeOk;
 }

@@ -17,6 +17,16 @@ void overlapAdd(const int32_t* y, int32_t* prev, int32_t* column, bool invert);
 // The long transform of one subband and its overlap-add, on any processor.
 void longSubbandPortable(const int32_t* lines, uint32_t windowType, int32_t* prev, int32_t* column, bool invert);
 
+// Subbands 0..s-1 of a long-block granule, all with window windowType: those below n transform
+// their lines, the others count as silent; each adds its overlap, keeps its new second half and
+// writes its 18 slots into column sb of out (odd subbands negated at odd slots). May also do
+// the same for the silent subbands from s up to the next multiple of 8, whose overlap is zero
+// (so they give zeros, as they must). With vector instructions where the processor has them;
+// longSubbandsPortable is the same on any processor.
+void longSubbands(const int32_t* spectrum, uint32_t n, uint32_t s, uint32_t windowType, int32_t* overlap, int32_t* out);
+void longSubbandsPortable(const int32_t* spectrum, uint32_t n, uint32_t s, uint32_t windowType, int32_t* overlap,
+                          int32_t* out);
+
 // The butterflies at the n - 1 boundaries between subbands 0..n-1 (with vector instructions
 // where the processor has them; antialiasPortable is the same on any processor).
 void antialias(int32_t* spectrum, uint32_t n);

@@ -2,94 +2,157 @@
 
 #if defined(__x86_64__)
 #include "decoder/avx2_ops.h"
-#include "decoder/imdct.h"
 #include "decoder/tables.h"
 
 namespace {
 
-// The 9-point cosine factors by input j (1..8), one 64-bit lane per output n (0..3).
-struct Cosine9Lanes {
-    alignas(32) int64_t byInput[8][4];
-};
+// Each step of imdctLong() is the same for every subband, so with one subband per lane every
+// step is a plain vertical operation with broadcast factors.
 
-const Cosine9Lanes cosine9Lanes = [] {
-    Cosine9Lanes t{};
-    for (int j = 0; j < 8; ++j)
-        for (int n = 0; n < 4; ++n) t.byInput[j][n] = imdctCos9[n][j];
-    return t;
-}();
-
-ORVIX_AVX2 __m256i lanes(int j) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(cosine9Lanes.byInput[j - 1])); }
-
-ORVIX_AVX2 __m256i times(int32_t w, __m256i c) { return _mm256_mul_epi32(_mm256_set1_epi32(w), c); }
-
-// F_n = sum_j w_j cos(pi (2n + 1) j / 18), n = 0..8: F_0..F_7 in the lanes of the result, F_8
-// in *last. The even and odd halves of the sum give F_n and F_(8-n) for n = 0..3 together.
-ORVIX_AVX2 __m256i cosine9(const int32_t* w, int32_t* last) {
-    __m256i even = _mm256_add_epi64(_mm256_mul_epi32(_mm256_set1_epi32(w[0]), _mm256_set1_epi64x(1 << 30)),
-                                    _mm256_add_epi64(times(w[2], lanes(2)), times(w[4], lanes(4))));
-    even = _mm256_add_epi64(even, _mm256_add_epi64(times(w[6], lanes(6)), times(w[8], lanes(8))));
-    __m256i odd = _mm256_add_epi64(_mm256_add_epi64(times(w[1], lanes(1)), times(w[3], lanes(3))),
-                                   _mm256_add_epi64(times(w[5], lanes(5)), times(w[7], lanes(7))));
-    const __m256i round = _mm256_set1_epi64x(1 << 29);
-    // Rounded sums: the low words of the 64-bit lanes hold F_0..F_3 and F_8..F_5.
-    __m256i up = _mm256_srli_epi64(_mm256_add_epi64(_mm256_add_epi64(even, odd), round), 30);
-    __m256i down = _mm256_srli_epi64(_mm256_add_epi64(_mm256_sub_epi64(even, odd), round), 30);
-    *last = _mm256_cvtsi256_si32(down);
-    __m256i low = _mm256_permutevar8x32_epi32(up, _mm256_setr_epi32(0, 2, 4, 6, 0, 0, 0, 0));
-    __m256i high = _mm256_permutevar8x32_epi32(down, _mm256_setr_epi32(0, 0, 0, 0, 0, 6, 4, 2));
-    __m256i middle = _mm256_set1_epi32(w[0] - w[2] + w[4] - w[6] + w[8]);  // F_4
-    return _mm256_blend_epi32(_mm256_blend_epi32(low, high, 0xE0), middle, 0x10);
+// 18 values of each of eight rows (18 words apart) as 18 vectors, one row per lane.
+ORVIX_AVX2 void loadColumns(const int32_t* const* rows, __m256i* x) {
+    for (int block = 0; block < 2; ++block) {
+        __m256i* r = x + 8 * block;
+        for (int l = 0; l < 8; ++l) r[l] = load8(rows[l] + 8 * block);
+        transpose8(r);
+    }
+    // Values 16 and 17: pairs of rows, then the even and odd words apart.
+    __m128i q[8];
+    for (int l = 0; l < 8; ++l) q[l] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows[l] + 16));
+    __m256 a = _mm256_castsi256_ps(_mm256_set_m128i(_mm_unpacklo_epi64(q[4], q[5]), _mm_unpacklo_epi64(q[0], q[1])));
+    __m256 b = _mm256_castsi256_ps(_mm256_set_m128i(_mm_unpacklo_epi64(q[6], q[7]), _mm_unpacklo_epi64(q[2], q[3])));
+    x[16] = _mm256_castps_si256(_mm256_shuffle_ps(a, b, 0x88));
+    x[17] = _mm256_castps_si256(_mm256_shuffle_ps(a, b, 0xDD));
 }
 
-ORVIX_AVX2 int32_t windowed(int32_t v, int32_t w) {
-    return static_cast<int32_t>((static_cast<int64_t>(v) * w + (1 << 28)) >> 29);
+// The other way: 18 vectors, one row per lane, into the eight rows.
+ORVIX_AVX2 void storeColumns(__m256i* x, int32_t* const* rows) {
+    for (int block = 0; block < 2; ++block) {
+        __m256i* r = x + 8 * block;
+        transpose8(r);
+        for (int l = 0; l < 8; ++l) store8(rows[l] + 8 * block, r[l]);
+    }
+    __m256i lo = _mm256_unpacklo_epi32(x[16], x[17]), hi = _mm256_unpackhi_epi32(x[16], x[17]);
+    for (int l = 0; l < 8; ++l) {
+        __m256i v = l & 2 ? hi : lo;
+        __m128i half = l & 4 ? _mm256_extracti128_si256(v, 1) : _mm256_castsi256_si128(v);
+        if (l & 1) half = _mm_unpackhi_epi64(half, half);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(rows[l] + 16), half);
+    }
+}
+
+// The two 64-bit halves of a sum of products of 32-bit lanes: even lanes and odd lanes.
+struct Wide {
+    __m256i even, odd;
+};
+
+ORVIX_AVX2 Wide product(__m256i a, __m256i aOdd, __m256i c) {
+    return Wide{_mm256_mul_epi32(a, c), _mm256_mul_epi32(aOdd, c)};
+}
+
+ORVIX_AVX2 void keep(Wide& s) { asm("" : "+x"(s.even), "+x"(s.odd)); }
+
+ORVIX_AVX2 Wide plus(Wide a, Wide b) { return Wide{_mm256_add_epi64(a.even, b.even), _mm256_add_epi64(a.odd, b.odd)}; }
+
+ORVIX_AVX2 Wide minus(Wide a, Wide b) { return Wide{_mm256_sub_epi64(a.even, b.even), _mm256_sub_epi64(a.odd, b.odd)}; }
+
+// (sum + 2^29) >> 30 in each 32-bit lane.
+ORVIX_AVX2 __m256i round30(Wide s) {
+    const __m256i round = _mm256_set1_epi64x(1 << 29);
+    __m256i even = _mm256_srli_epi64(_mm256_add_epi64(s.even, round), 30);
+    __m256i odd = _mm256_slli_epi64(_mm256_add_epi64(s.odd, round), 2);
+    return _mm256_blend_epi32(even, odd, 0xAA);
+}
+
+ORVIX_AVX2 __m256i factor(int32_t c) { return _mm256_set1_epi32(c); }
+
+// w_0 - w_2 + w_4 - w_6 + w_8: F_4, whose cosines are 1, -1, 1, -1, 1 and 0.
+ORVIX_AVX2 __m256i alternating(const __m256i* w) {
+    __m256i s = _mm256_sub_epi32(w[0], w[2]);
+    s = _mm256_add_epi32(s, _mm256_sub_epi32(w[4], w[6]));
+    return _mm256_add_epi32(s, w[8]);
+}
+
+// F_n = sum_j w_j cos(pi (2n + 1) j / 18), n = 0..8, for both 9-point sums at once (they share
+// every factor): the even and odd halves of each sum give F_n and F_(8-n) for n = 0..3.
+ORVIX_AVX2 void cosine9Pair(const __m256i* w, const __m256i* v, __m256i* f, __m256i* g) {
+    __m256i wOdd[9], vOdd[9];
+    for (int j = 0; j < 9; ++j) wOdd[j] = _mm256_srli_epi64(w[j], 32), vOdd[j] = _mm256_srli_epi64(v[j], 32);
+    const __m256i unit = factor(1 << 30);
+#pragma GCC unroll 4
+    for (int n = 0; n < 4; ++n) {
+        const int32_t* c = imdctCos9[n];
+        Wide evenW = product(w[0], wOdd[0], unit), evenV = product(v[0], vOdd[0], unit);
+        Wide oddW{_mm256_setzero_si256(), _mm256_setzero_si256()}, oddV = oddW;
+#pragma GCC unroll 8
+        for (int j = 1; j <= 8; ++j) {
+            __m256i cj = factor(c[j - 1]);
+            if (j & 1) {
+                oddW = plus(oddW, product(w[j], wOdd[j], cj));
+                oddV = plus(oddV, product(v[j], vOdd[j], cj));
+            } else {
+                evenW = plus(evenW, product(w[j], wOdd[j], cj));
+                evenV = plus(evenV, product(v[j], vOdd[j], cj));
+            }
+            // One sum after the other: the compiler would otherwise form every product of
+            // all four sums first and spill most of them.
+            keep(evenW), keep(oddW), keep(evenV), keep(oddV);
+        }
+        f[n] = round30(plus(evenW, oddW));
+        f[8 - n] = round30(minus(evenW, oddW));
+        g[n] = round30(plus(evenV, oddV));
+        g[8 - n] = round30(minus(evenV, oddV));
+    }
+    f[4] = alternating(w);
+    g[4] = alternating(v);
+}
+
+// Output i takes t(i + 9), t(26 - i) or t(i - 27) times its window factor, which holds the sign.
+ORVIX_AVX2 __m256i windowed(const __m256i* t, const int32_t* win, int i) {
+    int m = i < 9 ? i + 9 : i < 27 ? 26 - i : i - 27;
+    return mulRoundBy<29>(t[m], factor(win[i]));
 }
 
 }  // namespace
 
-__attribute__((target("avx2"))) void imdctLongOverlapAvx2(const int32_t* in, uint32_t windowType, int32_t* prev,
-                                                           int32_t* column, bool invert) {
-    int32_t even[9], odd[9];
-    imdctInputSums(in, even, odd);
-    int32_t e8, s8;
-    __m256i e = cosine9(even, &e8);
-    __m256i s = cosine9(odd, &s8);
-    // Odd part scaled by 1 / (2 cos(pi (2n + 1) / 36)); t_n = e_n + o_n, t_(17-n) = e_n - o_n.
-    __m256i o = mulRound<28>(s, load8(imdctOddScale));
-    int32_t o8 = static_cast<int32_t>((static_cast<int64_t>(s8) * imdctOddScale[8] + (1 << 27)) >> 28);
-    __m256i low = _mm256_add_epi32(e, o);  // t0..t7
-    __m256i high = _mm256_sub_epi32(e, o);  // t17..t10
-    int32_t t8 = e8 + o8, t9 = e8 - o8, t17 = _mm256_cvtsi256_si32(high);
-    // Output i takes t(i + 9), t(26 - i) or t(i - 27); the window holds the sign.
-    const int32_t* win = imdctWindow[windowType == 3 ? 2 : windowType];
-    __m256i first = _mm256_permutevar8x32_epi32(reversed(high), _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6));
-    first = _mm256_blend_epi32(first, _mm256_set1_epi32(t9), 0x01);  // t9..t16
-    __m256i y0 = mulRound<29>(first, load8(win));  // y0..y7
-    __m256i y9 = mulRound<29>(high, load8(win + 9));  // y9..y16 from t17..t10
-    __m256i y19 = mulRound<29>(reversed(low), load8(win + 19));  // y19..y26 from t7..t0
-    __m256i y27 = mulRound<29>(low, load8(win + 27));  // y27..y34 from t0..t7
-    int32_t y8 = windowed(t17, win[8]), y17 = windowed(t9, win[17]), y18 = windowed(t8, win[18]),
-            y35 = windowed(t8, win[35]);
-
-    // Overlap-add with the last granule's second half, which y18..y35 then replace.
-    __m256i v0 = _mm256_add_epi32(y0, load8(prev));
-    __m256i v9 = _mm256_add_epi32(y9, load8(prev + 9));
-    int32_t v8 = y8 + prev[8], v17 = y17 + prev[17];
-    prev[0] = y18;
-    store8(prev + 1, y19);
-    store8(prev + 9, y27);
-    prev[17] = y35;
-    if (invert) {  // odd subband: odd slots change sign
-        v0 = _mm256_sign_epi32(v0, _mm256_setr_epi32(1, -1, 1, -1, 1, -1, 1, -1));
-        v9 = _mm256_sign_epi32(v9, _mm256_setr_epi32(-1, 1, -1, 1, -1, 1, -1, 1));
-        v17 = -v17;
+__attribute__((target("avx2"))) void imdctLongEightAvx2(const int32_t* lines, uint32_t withSignal, uint32_t windowType,
+                                                         int32_t* overlap, int32_t* out) {
+    alignas(32) static const int32_t silence[24] = {};
+    const int32_t* in[8];
+    int32_t* prev[8];
+    for (uint32_t l = 0; l < 8; ++l) {
+        in[l] = l < withSignal ? lines + 18 * l : silence;
+        prev[l] = overlap + 18 * l;
     }
-    alignas(32) int32_t slots[18];
-    store8(slots, v0);
-    slots[8] = v8;
-    store8(slots + 9, v9);
-    slots[17] = v17;
-    for (uint32_t t = 0; t < 18; ++t) column[t * 32] = slots[t];
+    __m256i x[18];
+    loadColumns(in, x);
+    // u_k = x_k + x_(k-1); the even u's, and the sums of neighbouring odd u's.
+    __m256i u[18], even[9], odd[9];
+    u[0] = x[0];
+    for (int k = 1; k < 18; ++k) u[k] = _mm256_add_epi32(x[k], x[k - 1]);
+    for (int j = 0; j < 9; ++j) {
+        even[j] = u[2 * j];
+        odd[j] = j == 0 ? u[1] : _mm256_add_epi32(u[2 * j + 1], u[2 * j - 1]);
+    }
+    __m256i e[9], s[9], t[18];
+    cosine9Pair(even, odd, e, s);
+#pragma GCC unroll 9
+    for (int n = 0; n < 9; ++n) {
+        __m256i o = mulRoundBy<28>(s[n], factor(imdctOddScale[n]));
+        t[n] = _mm256_add_epi32(e[n], o);
+        t[17 - n] = _mm256_sub_epi32(e[n], o);
+    }
+    const int32_t* win = imdctWindow[windowType == 3 ? 2 : windowType];
+    __m256i last[18];
+    loadColumns(prev, last);
+    const __m256i oddSlots = _mm256_setr_epi32(1, -1, 1, -1, 1, -1, 1, -1);  // odd subbands
+#pragma GCC unroll 18
+    for (int slot = 0; slot < 18; ++slot) {
+        __m256i v = _mm256_add_epi32(windowed(t, win, slot), last[slot]);
+        if (slot & 1) v = _mm256_sign_epi32(v, oddSlots);
+        store8(out + 32 * slot, v);
+        last[slot] = windowed(t, win, 18 + slot);
+    }
+    storeColumns(last, prev);
 }
 #endif

@@ -100,17 +100,48 @@ namespace {
 #if defined(__x86_64__)
 // Eight lines at a time: the table lookup is two in-register permutations, the sign one
 // instruction; groups holding a magnitude of 16 or more take the line-by-line path.
+// The run's table of results for magnitudes 0..15 in two registers, and in r for the lines that
+// go one by one. Whenever no shift goes left (e >= 1, nearly always) the shifts are done in
+// the vector unit and the table is stored whole: built value by value it would have to be
+// read back through eight separate stores, which stalls every run.
+__attribute__((target("avx2"))) void prepareRunAvx2(RunScale& r, int32_t exponent, __m256i* low, __m256i* high) {
+    int32_t e = exponent >> 2;
+    if (e < 1) {
+        prepareRun(r, exponent);
+        *low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.table));
+        *high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.table + 8));
+        return;
+    }
+    uint32_t f = static_cast<uint32_t>(exponent) & 3;
+    r.e = e;
+    r.fraction = quarterPower[f];
+    int32_t smallShift = e + 2 < 31 ? e + 2 : 31;
+    const __m256i* small = reinterpret_cast<const __m256i*>(smallPower[f]);
+    *low = _mm256_srlv_epi32(_mm256_loadu_si256(small),
+                             _mm256_setr_epi32(0, smallShift, smallShift, smallShift, e - 1, e - 1, e - 1, e - 1));
+    *high = _mm256_srlv_epi32(_mm256_loadu_si256(small + 1), _mm256_set1_epi32(e - 1));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(r.table), *low);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(r.table + 8), *high);
+}
+
+// Stores the eight lines of v, or the first n of them (n < 8) with a mask. Plain stores where
+// they can be: what the stereo step reads next cannot be passed on from masked stores.
+__attribute__((target("avx2"))) inline void storeLines(int32_t* dest, __m256i v, uint32_t n, __m256i mask) {
+    if (n == 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest), v);
+    else _mm256_maskstore_epi32(dest, mask, v);
+}
+
 __attribute__((target("avx2"))) int requantizeAvx2(const int32_t* source, int32_t* dest, uint32_t count, int32_t exponent) {
     RunScale r;
-    prepareRun(r, exponent);
-    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.table));
-    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.table + 8));
+    __m256i low, high;
+    prepareRunAvx2(r, exponent, &low, &high);
     const __m256i seven = _mm256_set1_epi32(7), fifteen = _mm256_set1_epi32(15);
     for (uint32_t i = 0; i < count; i += 8) {
         uint32_t n = count - i < 8 ? count - i : 8;
         __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int32_t>(n)),
                                           _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-        __m256i x = _mm256_maskload_epi32(source + i, mask);
+        __m256i x = n == 8 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i))
+                           : _mm256_maskload_epi32(source + i, mask);
         __m256i a = _mm256_abs_epi32(x);
         if (_mm256_movemask_epi8(_mm256_cmpgt_epi32(a, fifteen))) {
             for (uint32_t k = 0; k < n; ++k) {
@@ -120,7 +151,7 @@ __attribute__((target("avx2"))) int requantizeAvx2(const int32_t* source, int32_
         }
         __m256i v = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(low, a), _mm256_permutevar8x32_epi32(high, a),
                                        _mm256_cmpgt_epi32(a, seven));
-        _mm256_maskstore_epi32(dest + i, mask, _mm256_sign_epi32(v, x));
+        storeLines(dest + i, _mm256_sign_epi32(v, x), n, mask);
     }
     return kDecodeOk;
 }

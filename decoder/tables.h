@@ -45,6 +45,11 @@ extern const int32_t imdctShortCos[36];  // cos(pi (2n + 1)(2k + 1) / 24), [n][k
 extern const int32_t shortWindow[12];  // sin(pi / 12 (i + 0.5)), Q31
 
 // Polyphase synthesis.
-extern const int32_t synthWindow[2][16][16];  // D in Q30: [outputs 0..15 | 31..16][tap][output]
-extern const int32_t synthWindowShifted[2][16][16];  // each row moved on by one entry, last 0
+// The window D in Q30, one coefficient per 64-bit lane, in the order the history rows are read
+// (decoder/synth_history.h): at age a, row lane i adds synthWindowDirect[a][i] x V to output i
+// and synthWindowMirror[a][i] x V to output 32 - i (lane 0: output 16); odd ages also add
+// synthWindowOddFirst[a / 2][0] x V[0] to output 0.
+alignas(64) extern const int64_t synthWindowDirect[16][16];
+alignas(64) extern const int64_t synthWindowMirror[16][16];
+alignas(64) extern const int64_t synthWindowOddFirst[8][4];  // the coefficient, then three zeros
 extern const int32_t dctFactors[31];  // Lee's factors for N = 32 (Q27), 16 (Q28), 8, 4, 2 (Q31)

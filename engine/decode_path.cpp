@@ -103,23 +103,9 @@ int synthesizeGranule(int16_t* out) {
         return kDecodeOk;
     }
     DecoderState& d = player.decoder;
-    if (nch == 2) {
-        for (uint32_t t = 0; t < kTimeSlots; ++t) {
-            int32_t* samples[2] = {d.subbandSamples[0] + t * kSubbands, d.subbandSamples[1] + t * kSubbands};
-            int32_t* history[2] = {d.synthHistory[0], d.synthHistory[1]};
-            if (polyphaseSynthesisStereo(samples, out + t * kSubbands * 2, history, d.synthSlot) != kDecodeOk)
-                return kBadFrame;
-        }
-        return kDecodeOk;
-    }
-    for (uint32_t ch = 0; ch < nch; ++ch) {
-        for (uint32_t t = 0; t < kTimeSlots; ++t) {
-            if (polyphaseSynthesis(d.subbandSamples[ch] + t * kSubbands, out + ch + t * kSubbands * nch,
-                                   d.synthHistory[ch], &d.synthSlot[ch], nch) != kDecodeOk)
-                return kBadFrame;
-        }
-    }
-    return kDecodeOk;
+    int32_t* samples[2] = {d.subbandSamples[0], d.subbandSamples[1]};
+    int32_t* history[2] = {d.synthHistory[0], d.synthHistory[1]};
+    return polyphaseGranule(samples, out, history, d.synthSlot, nch);
 }
 
 int decodeFrame(int16_t* out, uint32_t* samples) {

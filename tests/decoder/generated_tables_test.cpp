@@ -1,6 +1,7 @@
 // The generated tables hold the values the decoder's formats are defined by.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -23,11 +24,19 @@ TEST(GeneratedTables, BandTablesMatchTheData) {
 TEST(GeneratedTables, SynthesisWindowIsTheDataInQ30) {
     std::array<int32_t, 512> d{};
     ASSERT_TRUE(readSynthesisWindow(ORVIX_SHARED_DIR "/data/synthesis-window.txt", d));
-    int32_t largest = 0;
-    for (int t = 0; t < 16; ++t) {
-        for (int j = 0; j < 16; ++j) {
-            EXPECT_EQ(synthWindow[0][t][j], d[j + 32 * (t & 1) + 64 * (t / 2)] * 16384);
-            if (synthWindow[0][t][j] > largest) largest = synthWindow[0][t][j];
+    // Every coefficient D[j + 32 a] in Q30 is where output j reads the slot of age a; the sign
+    // of a mirrored V value (V[32 - i] = -V[i] at even ages, V[32] = -V[0]) is in the entry.
+    int64_t largest = 0;
+    for (int a = 0; a < 16; ++a) {
+        for (int j = 0; j < 32; ++j) {
+            int64_t expected = int64_t{d[j + 32 * a]} * 16384, entry;
+            if (j == 0) entry = a & 1 ? -synthWindowOddFirst[a / 2][0] : synthWindowDirect[a][0];
+            else if (j < 16) entry = synthWindowDirect[a][j];
+            else if (j == 16) entry = synthWindowMirror[a][0];
+            else entry = a & 1 ? synthWindowMirror[a][32 - j] : -synthWindowMirror[a][32 - j];
+            if (j == 16 && !(a & 1)) expected = 0;  // V[16] = 0: nothing to weigh
+            EXPECT_EQ(entry, expected) << "age " << a << " output " << j;
+            largest = std::max(largest, entry);
         }
     }
     EXPECT_EQ(largest, 0x49478000);

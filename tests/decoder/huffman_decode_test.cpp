@@ -1,6 +1,7 @@
 // Huffman decoding of a granule: region limits, the count1 region and where the cursor lands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "decoder/huffman.h"
@@ -149,4 +150,32 @@ TEST(HuffmanDecode, DamagedSideInformationIsRejected) {
         c.damage(gi);
         EXPECT_EQ(decode(w, gi, c.bits).result, -2) << c.what;
     }
+}
+
+TEST(HuffmanDecode, LongRunsOfSilentQuadruplesInTableA) {
+    // 100 all-zero quadruples ("1" each), (0, 0, 0, -1), 40 more, (1, -1, 1, -1): runs longer
+    // than one refill of the bit accumulator, with values after them.
+    BitWriter w;
+    for (int i = 0; i < 100; ++i) w.put(1, 1);
+    w.put(0b0101, 4), w.put(1, 1);
+    for (int i = 0; i < 40; ++i) w.put(1, 1);
+    w.put(0b000001, 6), w.put(0b0101, 4);
+    int32_t used = static_cast<int32_t>(w.bits);
+    w.put(0xFFFFFFFF, 32);
+    std::vector<int32_t> lines(576, 9);
+    BitReader in{w.data(), 0};
+    EXPECT_EQ(decodeCount1(in, 0, lines.data(), 0, used), 568u);
+    EXPECT_EQ(in.pos, static_cast<uint32_t>(used));
+    for (int i = 0; i < 576; ++i) {
+        int expected = i == 403 || i == 565 || i == 567 ? -1 : i == 564 || i == 566 ? 1 : 0;
+        ASSERT_EQ(lines[i], expected) << i;
+    }
+    // Silent quadruples all the way: they stop at the last one that starts below line 574.
+    BitWriter ones;
+    for (int i = 0; i < 200; ++i) ones.put(1, 1);
+    BitReader all{ones.data(), 0};
+    std::fill(lines.begin(), lines.end(), 9);
+    EXPECT_EQ(decodeCount1(all, 0, lines.data(), 0, 200), 0u);
+    EXPECT_EQ(all.pos, 144u);
+    for (int i = 0; i < 576; ++i) ASSERT_EQ(lines[i], 0) << i;
 }

@@ -93,30 +93,46 @@ TEST(Polyphase, ResetClearsTheHistory) {
     EXPECT_EQ(state.activeSubbands[0], 0u);
 }
 
-TEST(Polyphase, EveryPathGivesTheSameSamples) {
-    // Random slots through the dispatched mono and stereo paths and the portable windowing.
+TEST(Polyphase, GranulesGiveTheSamplesAndHistoryOfSlotBySlotSynthesis) {
+    // Random granules through the dispatched granule path and the portable slot-by-slot one,
+    // mono and stereo, with the channels' histories in and out of step, at ordinary levels and
+    // at extreme ones where the sums wrap and the samples clip.
     std::mt19937 rng(9);
-    std::uniform_int_distribution<int32_t> value(-(1 << 25), 1 << 25);
-    int32_t mono[1024] = {}, left[1024] = {}, right[1024] = {}, portableHistory[1024] = {};
-    uint32_t monoSlot = 0, pairSlots[2] = {0, 0}, portableSlot = 0;
-    for (int t = 0; t < 40; ++t) {
-        int32_t samples[32];
-        for (auto& s : samples) s = value(rng);
-        int32_t a[32], b[32], c[32], d[32];
-        std::copy(samples, samples + 32, a), std::copy(samples, samples + 32, b);
-        std::copy(samples, samples + 32, c), std::copy(samples, samples + 32, d);
-        int16_t viaMono[32], viaPair[64], viaPortable[32];
-        ASSERT_EQ(polyphaseSynthesis(a, viaMono, mono, &monoSlot, 1), 0);
-        int32_t* pairSamples[2] = {b, c};
-        int32_t* pairHistory[2] = {left, right};
-        ASSERT_EQ(polyphaseSynthesisStereo(pairSamples, viaPair, pairHistory, pairSlots), 0);
-        portableSlot = (portableSlot - 1) & 15;
-        dct32(d, portableHistory, portableSlot);
-        windowSlotPortable(portableHistory, portableSlot, viaPortable, 1);
-        for (int j = 0; j < 32; ++j) {
-            ASSERT_EQ(viaMono[j], viaPortable[j]) << "slot " << t << " sample " << j;
-            ASSERT_EQ(viaPair[2 * j], viaPortable[j]) << "slot " << t << " sample " << j;
-            ASSERT_EQ(viaPair[2 * j + 1], viaPortable[j]) << "slot " << t << " sample " << j;
+    for (uint32_t nch : {1u, 2u}) {
+        for (uint32_t startRight : {0u, 0u, 7u}) {
+            std::vector<int32_t> fast(2 * 1024, 0), reference(2 * 1024, 0);
+            uint32_t fastSlots[2] = {0, startRight}, referenceSlots[2] = {0, startRight};
+            for (int granule = 0; granule < 6; ++granule) {
+                int32_t range = granule == 4 ? 0x7FFFFFFF : 1 << 25;
+                std::uniform_int_distribution<int32_t> value(-range, range);
+                std::vector<int32_t> samples(2 * 576);
+                for (auto& v : samples) v = value(rng);
+                std::vector<int32_t> copy = samples;
+                std::vector<int16_t> viaFast(576 * nch, 1), viaReference(576 * nch, 2);
+                int32_t* fastSamples[2] = {samples.data(), samples.data() + 576};
+                int32_t* referenceSamples[2] = {copy.data(), copy.data() + 576};
+                int32_t* fastHistory[2] = {fast.data(), fast.data() + 1024};
+                int32_t* referenceHistory[2] = {reference.data(), reference.data() + 1024};
+                ASSERT_EQ(polyphaseGranule(fastSamples, viaFast.data(), fastHistory, fastSlots, nch), 0);
+                ASSERT_EQ(polyphaseGranulePortable(referenceSamples, viaReference.data(), referenceHistory,
+                                                   referenceSlots, nch), 0);
+                ASSERT_EQ(viaFast, viaReference) << "nch " << nch << " granule " << granule;
+                ASSERT_EQ(fast, reference) << "nch " << nch << " granule " << granule;
+                ASSERT_EQ(fastSlots[0], referenceSlots[0]);
+                ASSERT_EQ(fastSlots[1], referenceSlots[1]);
+            }
         }
     }
+}
+
+TEST(Polyphase, GranuleWithASlotOutOfRangeWritesNothing) {
+    std::vector<int32_t> samples(2 * 576, 1 << 23), history(2 * 1024, 0);
+    std::vector<int16_t> out(2 * 576, 7);
+    int32_t* s[2] = {samples.data(), samples.data() + 576};
+    int32_t* h[2] = {history.data(), history.data() + 1024};
+    uint32_t slots[2] = {3, 16};
+    EXPECT_EQ(polyphaseGranule(s, out.data(), h, slots, 2), -2);
+    EXPECT_EQ(slots[0], 3u);
+    for (int16_t v : out) ASSERT_EQ(v, 7);
+    for (int32_t v : history) ASSERT_EQ(v, 0);
 }

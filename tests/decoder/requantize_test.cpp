@@ -63,7 +63,7 @@ TEST(Requantize, VectorAndPortableRunsAgree) {
     std::vector<int32_t> lines;
     for (int32_t x = -kLargestQuantized; x <= kLargestQuantized; x += 37) lines.push_back(x);
     for (int32_t x = -15; x <= 15; ++x) lines.push_back(x);
-    for (int32_t exponent : {-9, 0, 1, 5, 42, 99, 250}) {
+    for (int32_t exponent : {-9, 0, 1, 4, 5, 6, 7, 42, 99, 116, 127, 250}) {
         for (size_t start = 0; start + 20 < lines.size(); start += 13) {
             for (uint32_t count = 1; count <= 20; ++count) {
                 std::vector<int32_t> a(lines.begin() + static_cast<long>(start), lines.begin() + static_cast<long>(start + count));

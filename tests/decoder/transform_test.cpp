@@ -1,14 +1,16 @@
 // The hybrid filterbank against double-precision references, and which subbands it transforms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 
 #include "decoder/dct32_avx2.h"
 #include "decoder/hybrid.h"
 #include "decoder/imdct.h"
-#include "decoder/imdct_avx2.h"
 #include "decoder/polyphase.h"
+#include "decoder/synth_history.h"
 
 namespace {
 
@@ -82,33 +84,37 @@ TEST(Transforms, MatrixingDctIsWithin16UnitsOfTheFormula) {
         std::vector<int32_t> scratch = s;
         int32_t history[1024] = {};
         dct32(scratch.data(), history, 5);
-        const int32_t* v = history + 5 * 64;
-        for (int i = 0; i < 49; ++i) {
-            if (i > 16 && i < 32) continue;
+        const int32_t* row = historyRow(history, 5);
+        for (uint32_t i = 0; i < 64; ++i) {
             double exact = 0;
             for (int k = 0; k < 32; ++k) exact += std::cos((16 + i) * (2 * k + 1) * kPi / 64) * s[k];
-            worst = std::max(worst, static_cast<int>(std::lround(std::fabs(exact - v[i]))));
+            worst = std::max(worst, static_cast<int>(std::lround(std::fabs(exact - historyValue(row, i)))));
         }
     }
     EXPECT_LE(worst, 16);
 }
 
 #if defined(__x86_64__)
-TEST(Transforms, VectorLongSubbandIsIdenticalToThePortableOne) {
-    if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 on this processor";
+TEST(Transforms, LongSubbandsAreTheSameOnEveryPath) {
+    // Whole granules of long subbands through the dispatched path and the portable one: every
+    // window, any number of subbands with signal and to flush, levels up to where the arithmetic
+    // wraps (the same way in both).
     std::mt19937 rng(5);
-    for (int trial = 0; trial < 2000; ++trial) {
-        auto x = randomLines(rng, 18, trial % 3 == 0 ? 0x7FFFFFFF : (1 << 26));
-        auto start = randomLines(rng, 18, 1 << 24);
-        for (uint32_t type : {0u, 1u, 3u}) {
-            for (bool invert : {false, true}) {
-                std::vector<int32_t> prevA = start, prevB = start, outA(18 * 32, 0), outB(18 * 32, 0);
-                longSubbandPortable(x.data(), type, prevA.data(), outA.data(), invert);
-                imdctLongOverlapAvx2(x.data(), type, prevB.data(), outB.data(), invert);
-                ASSERT_EQ(prevA, prevB) << "trial " << trial << " type " << type;
-                ASSERT_EQ(outA, outB) << "trial " << trial << " type " << type;
-            }
+    std::uniform_int_distribution<uint32_t> subbands(0, 32);
+    for (int trial = 0; trial < 600; ++trial) {
+        uint32_t n = subbands(rng), s = std::max(n, subbands(rng));
+        auto lines = randomLines(rng, 576, trial % 3 == 0 ? 0x7FFFFFFF : (1 << 26));
+        auto start = randomLines(rng, 576, 1 << 24);
+        std::fill(start.begin() + 18 * s, start.end(), 0);  // nothing to flush above s
+        uint32_t type = std::array<uint32_t, 3>{0, 1, 3}[trial % 3];
+        std::vector<int32_t> overlapA = start, overlapB = start, outA(576, 5), outB(576, 5);
+        longSubbands(lines.data(), n, s, type, overlapA.data(), outA.data());
+        longSubbandsPortable(lines.data(), n, s, type, overlapB.data(), outB.data());
+        for (uint32_t t = 0; t < 18; ++t) {
+            for (uint32_t sb = 0; sb < s; ++sb)
+                ASSERT_EQ(outA[32 * t + sb], outB[32 * t + sb]) << "trial " << trial << " slot " << t << " subband " << sb;
         }
+        ASSERT_EQ(overlapA, overlapB) << "trial " << trial;
     }
 }
 
@@ -127,14 +133,21 @@ TEST(Transforms, AliasReductionIsTheSameOnEveryPath) {
 TEST(Transforms, VectorMatrixingIsIdenticalToThePortableOne) {
     if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 on this processor";
     std::mt19937 rng(4);
-    for (int trial = 0; trial < 2000; ++trial) {
+    for (int trial = 0; trial < 300; ++trial) {
         // Ordinary levels and extreme ones, where the arithmetic wraps the same way in both.
-        auto s = randomLines(rng, 32, trial % 3 == 0 ? 0x7FFFFFFF : (1 << 25));
-        std::vector<int32_t> a = s, b = s;
+        std::vector<std::vector<int32_t>> s(8);
+        const int32_t* in[8];
         int32_t portable[1024] = {}, vector[1024] = {};
-        dct32(a.data(), portable, 3);
-        dct32Avx2(b.data(), vector, 3);
-        for (int i = 0; i < 49; ++i) ASSERT_EQ(vector[3 * 64 + i], portable[3 * 64 + i]) << "trial " << trial << " V" << i;
+        int32_t* rows[8];
+        for (uint32_t i = 0; i < 8; ++i) {
+            s[i] = randomLines(rng, 32, (trial + i) % 3 == 0 ? 0x7FFFFFFF : (1 << 25));
+            in[i] = s[i].data();
+            rows[i] = historyRow(vector, 2 * i);
+            std::vector<int32_t> scratch = s[i];
+            dct32(scratch.data(), portable, 2 * i);
+        }
+        dct32EightAvx2(in, rows);
+        for (int i = 0; i < 1024; ++i) ASSERT_EQ(vector[i], portable[i]) << "trial " << trial << " word " << i;
     }
 }
 #endif

@@ -90,13 +90,15 @@ TEST_F(OrvixDecode, FailuresGiveOneLineAndNoOutputFile) {
     fs::path empty = dir / "empty.mp3", text = dir / "notes.mp3";
     std::ofstream(empty).close();
     std::ofstream(text) << std::string(20000, 'x');
+    const std::string stream = quoted(copyVector("l3-si"));
     struct Case {
         std::string arguments, message;
     } cases[] = {
         {quoted(dir / "missing.mp3"), "cannot open"},
         {quoted(empty), "empty file"},
         {quoted(text), "no MPEG audio Layer III frames"},
-        {args({"-o", quoted(dir / "no-such-folder" / "x.wav"), quoted(copyVector("l3-si"))}), "cannot write"},
+        {args({"-o", quoted(dir / "no-such-folder" / "x.wav"), stream}), "cannot write"},
+        {args({"-o", "/dev/full", stream}), "disk full"},  // every write fails with ENOSPC
     };
     for (const auto& c : cases) {
         ToolRun r = run(c.arguments);

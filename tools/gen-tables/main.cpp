@@ -204,28 +204,32 @@ void writeHybridTables(Writer& w) {
 }
 
 void writeSynthesisTables(Writer& w, const std::array<int32_t, 512>& d) {
-    // Output j = 0..15 reads V[j] (even taps) and V[32 + j] (odd taps); output 32 - r for
-    // r = 1..16 reads V[r] = -V[32 - r] (even taps) and V[32 + r] = V[64 - r] (odd taps).
-    std::vector<int64_t> window;
-    for (int t = 0; t < 16; ++t) {
-        int m = t / 2, odd = t & 1;
-        for (int j = 0; j < 16; ++j) window.push_back(static_cast<int64_t>(d[j + 32 * odd + 64 * m]) << 14);
-    }
-    for (int t = 0; t < 16; ++t) {
-        int m = t / 2, odd = t & 1;
-        for (int r = 1; r <= 16; ++r) {
-            int o = 32 - r;
-            int64_t v = odd ? d[o + 32 + 64 * m] : (r == 16 ? 0 : -d[o + 64 * m]);
-            window.push_back(v << 14);
+    // The window as the history rows are read (decoder/synth_history.h): age a = 2m reads
+    // V[0..15], where lane i feeds output i with D[i + 64m] and output 32 - i with -D[32 - i + 64m]
+    // (V[32 - i] = -V[i]); age a = 2m + 1 reads V[48], V[33..47], where lane i > 0 (V[32 + i])
+    // feeds output i with D[i + 32 + 64m] and output 32 - i with D[64 - i + 64m], and lane 0
+    // (V[48]) output 16. Output 0 at odd ages takes V[32] = -V[0]: synthWindowOddFirst.
+    // One Q30 coefficient per 64-bit lane, as the vector multiply takes them.
+    std::vector<int64_t> direct, mirror, oddFirst;
+    for (int a = 0; a < 16; ++a) {
+        int m = a / 2, base = 64 * m + (a & 1) * 32;
+        for (int i = 0; i < 16; ++i) {
+            if (a & 1) {
+                direct.push_back(i == 0 ? 0 : static_cast<int64_t>(d[base + i]) << 14);
+                mirror.push_back(static_cast<int64_t>(d[base + (i == 0 ? 16 : 32 - i)]) << 14);
+            } else {
+                direct.push_back(static_cast<int64_t>(d[base + i]) << 14);
+                mirror.push_back(i == 0 ? 0 : -(static_cast<int64_t>(d[base + 32 - i]) << 14));
+            }
+        }
+        if (a & 1) {
+            oddFirst.push_back(-(static_cast<int64_t>(d[base]) << 14));
+            for (int l = 1; l < 4; ++l) oddFirst.push_back(0);
         }
     }
-    w.array("const int32_t synthWindow[2][16][16]", window);
-    // The same rows moved on by one coefficient, so that a vector load of them puts the odd
-    // coefficients in the even lanes a 32 x 32 -> 64-bit multiply takes.
-    std::vector<int64_t> shifted(window.size(), 0);
-    for (size_t row = 0; row < 32; ++row)
-        for (size_t j = 0; j + 1 < 16; ++j) shifted[16 * row + j] = window[16 * row + j + 1];
-    w.array("const int32_t synthWindowShifted[2][16][16]", shifted);
+    w.array("alignas(64) const int64_t synthWindowDirect[16][16]", direct);
+    w.array("alignas(64) const int64_t synthWindowMirror[16][16]", mirror);
+    w.array("alignas(64) const int64_t synthWindowOddFirst[8][4]", oddFirst);
 
     // Lee's DCT: for each size N = 32, 16, 8, 4, 2 the factors 1/(2 cos(pi (2k + 1) / 2N)),
     // k < N/2, with 27, 28, 29, 30, 31 fraction bits.
