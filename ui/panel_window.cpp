@@ -29,6 +29,7 @@
 #include "ui/panel_fonts.h"
 #include "ui/panel_menus.h"
 #include "ui/panel_objects.h"
+#include "ui/track_bars.h"
 #include "ui/ui_state.h"
 #include "ui/wide_format.h"
 
@@ -97,6 +98,8 @@ uint32_t createPanelWindow(HINSTANCE instance) {
         if (code == 0) code = layoutPanel();
         stage(7760);
         if (code == 0) code = createTrackBars(ui.mainWindow);
+        // The bars are made hidden; the page the window opens on shows its own.
+        if (code == 0 && ui.panelPage == pageId) showVolumeControl(true);
         if (code == 0) code = createListView();
         if (code == 0) takeHeaderInput();
         stage(7770);

@@ -33,7 +33,8 @@ Place placeOf(HWND bar) {
 
 bool samePlace(Place a, Place b) { return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height; }
 
-TEST_F(EqualizerPageTest, BarsAreMadeHiddenWhereTheLayoutPutsThem) {
+// The window opens on the ID page, which shows the volume bar and no other.
+TEST_F(EqualizerPageTest, BarsAreMadeWhereTheLayoutPutsThemAndTheIdPageShowsTheVolumeBar) {
     struct Case {
         int ring, id;
         Place place;
@@ -50,7 +51,7 @@ TEST_F(EqualizerPageTest, BarsAreMadeHiddenWhereTheLayoutPutsThem) {
         EXPECT_EQ(GetParent(b), panel());
         EXPECT_TRUE(samePlace(placeOf(b), c.place)) << c.ring;
         EXPECT_EQ(GetWindowLongW(b, GWL_STYLE) & 0xFFFF, static_cast<LONG_PTR>(c.style)) << c.ring;
-        EXPECT_FALSE(IsWindowVisible(b)) << c.ring;
+        EXPECT_EQ(IsWindowVisible(b) != 0, c.ring == 17) << c.ring;
     }
 }
 
