@@ -11,6 +11,16 @@ namespace {
 class OutputRing : public ::testing::Test {
 protected:
     void TearDown() override { tearDownOutput(); }
+
+    // A stereo 44.1 kHz ring of two seconds recorded into `wavPath` as handed over; `count` is
+    // the number of its buffers.
+    void openRecordedRing(const std::string& wavPath, uint32_t* count) {
+        ASSERT_EQ(platform::selectAudioBackend(("wav-fast:" + wavPath).c_str()), 0u);
+        setStream(2, 44100);
+        ASSERT_EQ(openOutput(0, 2, 44100), 0u);
+        *count = 16;
+        ASSERT_EQ(prepareOutBuffers(2, count, 0, 2, 44100, nullptr), 0u);
+    }
 };
 
 TEST_F(OutputRing, SizesBuffersFromSecondsAndHintAndPicksThePreroll) {
@@ -80,12 +90,9 @@ TEST_F(OutputRing, RejectsArgumentsOutsideTheirRanges) {
 
 TEST_F(OutputRing, HoldsThePrerollThenPlaysEverythingInOrderWithTheTail) {
     std::string path = testFile(".wav");
-    ASSERT_EQ(platform::selectAudioBackend(("wav-fast:" + path).c_str()), 0u);
-    setStream(2, 44100);
     player.tailBufferFactor = 1;
-    ASSERT_EQ(openOutput(0, 2, 44100), 0u);
-    uint32_t count = 16;
-    ASSERT_EQ(prepareOutBuffers(2, &count, 0, 2, 44100, nullptr), 0u);
+    uint32_t count = 0;
+    openRecordedRing(path, &count);
     const uint32_t size = player.outBufferBytes;
 
     std::vector<uint8_t> expected;
@@ -123,11 +130,8 @@ TEST_F(OutputRing, HoldsThePrerollThenPlaysEverythingInOrderWithTheTail) {
 }
 
 TEST_F(OutputRing, AtTheEndOfTheFileThePrerollStartsWithTheBufferBeingWritten) {
-    ASSERT_EQ(platform::selectAudioBackend(("wav-fast:" + testFile(".wav")).c_str()), 0u);
-    setStream(2, 44100);
-    ASSERT_EQ(openOutput(0, 2, 44100), 0u);
-    uint32_t count = 16;
-    ASSERT_EQ(prepareOutBuffers(2, &count, 0, 2, 44100, nullptr), 0u);
+    uint32_t count = 0;
+    openRecordedRing(testFile(".wav"), &count);
     fillPattern(0, 0);
     writeOutBuffer(0, player.outBufferBytes, 1);
     EXPECT_EQ(player.prerollRemaining, 5u);
@@ -143,11 +147,8 @@ TEST_F(OutputRing, AtTheEndOfTheFileThePrerollStartsWithTheBufferBeingWritten) {
 }
 
 TEST_F(OutputRing, HeldBuffersPlayWhenTheTrackEndsBeforeThePrerollFills) {
-    ASSERT_EQ(platform::selectAudioBackend(("wav-fast:" + testFile(".wav")).c_str()), 0u);
-    setStream(2, 44100);
-    ASSERT_EQ(openOutput(0, 2, 44100), 0u);
-    uint32_t count = 16;
-    ASSERT_EQ(prepareOutBuffers(2, &count, 0, 2, 44100, nullptr), 0u);
+    uint32_t count = 0;
+    openRecordedRing(testFile(".wav"), &count);
     for (uint32_t i = 0; i < 3; ++i) writeOutBuffer(i, player.outBufferBytes, i + 1);
     Sleep(5);
     EXPECT_EQ(player.buffersDone, 0u);
@@ -158,11 +159,8 @@ TEST_F(OutputRing, HeldBuffersPlayWhenTheTrackEndsBeforeThePrerollFills) {
 }
 
 TEST_F(OutputRing, ResetFreesEveryBufferIncludingThoseHeldForThePreroll) {
-    ASSERT_EQ(platform::selectAudioBackend(("wav-fast:" + testFile(".wav")).c_str()), 0u);
-    setStream(2, 44100);
-    ASSERT_EQ(openOutput(0, 2, 44100), 0u);
-    uint32_t count = 16;
-    ASSERT_EQ(prepareOutBuffers(2, &count, 0, 2, 44100, nullptr), 0u);
+    uint32_t count = 0;
+    openRecordedRing(testFile(".wav"), &count);
     for (uint32_t i = 0; i < 3; ++i) writeOutBuffer(i, player.outBufferBytes, i + 1);
     EXPECT_EQ(resetOutput(), 0u);
     for (uint32_t i = 0; i < count; ++i) EXPECT_FALSE(player.outBuffers[i].queued());
