@@ -22,7 +22,15 @@ constexpr char closeByte = 'c', stopByte = 's';
 
 int pipeEnds[2] = {-1, -1};
 struct sigaction previous[std::size(closeSignals)];
-std::thread watcher;
+// A process that ends without the orderly stop (the display server went away and the display
+// library called exit) must not abort on a watcher still running: it is let go instead.
+struct Watcher {
+    std::thread thread;
+    ~Watcher() {
+        if (thread.joinable()) thread.detach();
+    }
+};
+Watcher watcher;
 bool running = false;
 
 void onSignal(int) {
@@ -67,7 +75,7 @@ bool startCloseOnSignal() {
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return false;
     // A flood of signals must never block the handler: the write end does not wait.
     ::fcntl(pipeEnds[1], F_SETFL, O_NONBLOCK);
-    watcher = std::thread(watch);
+    watcher.thread = std::thread(watch);
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
@@ -84,7 +92,7 @@ void stopCloseOnSignal() {
     while (::write(pipeEnds[1], &byte, 1) != 1 && (errno == EAGAIN || errno == EINTR)) {
         std::this_thread::yield();  // a full pipe: the watcher is draining it
     }
-    watcher.join();
+    watcher.thread.join();
     closePipe();
     running = false;
 }
