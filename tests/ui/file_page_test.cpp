@@ -260,14 +260,28 @@ protected:
         player.currentRow = -1;
     }
 
-    // Play-list mode, SAVELST on and `name` typed into the box, then APPLY.
-    void saveAs(const std::string& name) {
+    // Play-list mode, SAVELST on and `name` typed into the box, then APPLY. Gives the texts the
+    // box was set to while APPLY ran.
+    std::vector<std::string> saveAs(const std::string& name) {
         openFilePage();
         if (settings.browseFiles) tapElement(elementModeButton);
         tapElement(elementRecurseButton);
         EXPECT_EQ(elementText(elementRecurseButton), "SAVELST ON");
         typeInto(library.maskEdit, name);
+        boxTexts.clear();
+        boxBefore = reinterpret_cast<WNDPROC>(
+            SetWindowLongW(library.maskEdit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&recordBoxText)));
         tapElement(elementApplyButton);
+        if (library.maskEdit) SetWindowLongW(library.maskEdit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(boxBefore));
+        return boxTexts;
+    }
+
+private:
+    static inline std::vector<std::string> boxTexts;
+    static inline WNDPROC boxBefore = nullptr;
+    static LRESULT recordBoxText(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_SETTEXT) boxTexts.push_back(utf8(reinterpret_cast<const WCHAR*>(lParam)));
+        return CallWindowProcW(boxBefore, box, message, wParam, lParam);
     }
 };
 
@@ -313,8 +327,9 @@ TEST_F(SavingPage, ASaveThatFailsOrSavesNothingKeepsThePageOpenAndTheRowsChecked
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.diskFull) platform::fault::failCalls(platform::fault::Point::write, 112, 1000);
-        saveAs(c.name);
+        std::vector<std::string> shown = saveAs(c.name);
         platform::fault::clearAll();
+        EXPECT_EQ(shown, (std::vector<std::string>{"*** Error", c.boxAfter}));
         EXPECT_EQ(ui.filePageShown, 1u);
         EXPECT_EQ(utf8(maskText()), c.boxAfter);
         EXPECT_EQ(numbers(), (std::vector<uint32_t>{3, 1, 2}));
