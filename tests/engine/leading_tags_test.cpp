@@ -10,11 +10,11 @@ using orvix::testing::append;
 using orvix::testing::frame;
 using orvix::testing::frames;
 using orvix::testing::FrameSpec;
+using orvix::testing::mono44;
+using orvix::testing::stereo44;
 using orvix::testing::putBigEndian;
 using orvix::testing::ReaderHarness;
 
-constexpr FrameSpec stereo44{};
-constexpr FrameSpec mono44{.mode = 3};
 constexpr FrameSpec lsfMono{.id = 0, .bitrateIndex = 8, .mode = 3};
 constexpr int audioFrames = 30;
 

@@ -27,6 +27,10 @@ struct FrameSpec {
     uint32_t privateBit = 0;
 };
 
+// The two frame shapes most reader tests build on: 44.1 kHz 128 kbit/s stereo and mono.
+constexpr FrameSpec stereo44{};
+constexpr FrameSpec mono44{.mode = 3};
+
 inline std::vector<uint8_t> headerBytes(const FrameSpec& s) {
     return {0xFF, static_cast<uint8_t>(0xF0 | (s.id << 3) | (1 << 1) | (s.crc ? 0 : 1)),
             static_cast<uint8_t>((s.bitrateIndex << 4) | (s.frequency << 2) | (s.padding << 1) | s.privateBit),

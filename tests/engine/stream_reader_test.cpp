@@ -11,12 +11,12 @@ using orvix::testing::append;
 using orvix::testing::frame;
 using orvix::testing::frames;
 using orvix::testing::FrameSpec;
+using orvix::testing::mono44;
+using orvix::testing::stereo44;
 using orvix::testing::NotifyLog;
 using orvix::testing::ReaderHarness;
 using platform::fault::Point;
 
-constexpr FrameSpec stereo44{};
-constexpr FrameSpec mono44{.mode = 3};
 constexpr FrameSpec stereo48{.frequency = 1};
 constexpr FrameSpec lsf22{.id = 0, .bitrateIndex = 8};
 constexpr FrameSpec lsf16mono{.id = 0, .bitrateIndex = 6, .frequency = 2, .mode = 3};
