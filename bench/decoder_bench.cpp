@@ -17,7 +17,7 @@ namespace {
 std::string benchFile() {
     std::error_code ignored;
     if (std::filesystem::exists(ORVIX_BENCH_FILE, ignored)) return ORVIX_BENCH_FILE;
-    return ORVIX_SHARED_DIR "/vectors/l3-sin1k0db.bit";
+    return ORVIX_VECTOR_DIR "/l3-sin1k0db.bit";
 }
 
 enum class Stage { huffman, dequantize, hybrid, polyphase };
@@ -87,7 +87,7 @@ void wholeFile(benchmark::State& state, const std::string& file) {
 }
 
 void BM_WholeFile(benchmark::State& state) { wholeFile(state, benchFile()); }
-void BM_WholeFileLsfIntensity(benchmark::State& state) { wholeFile(state, ORVIX_SHARED_DIR "/vectors/l3-test46.bit"); }
+void BM_WholeFileLsfIntensity(benchmark::State& state) { wholeFile(state, ORVIX_VECTOR_DIR "/l3-test46.bit"); }
 
 }  // namespace
 

@@ -23,7 +23,7 @@
 
 namespace {
 
-const std::string stream = std::string(ORVIX_SHARED_DIR) + "/vectors/l3-sin1k0db.bit";  // 318 stereo frames, 7.4 s
+const std::string stream = std::string(ORVIX_VECTOR_DIR) + "/l3-sin1k0db.bit";  // 318 stereo frames, 7.4 s
 
 std::u16string devicePath() {
     std::u16string path;

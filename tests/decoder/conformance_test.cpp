@@ -25,7 +25,7 @@ class Conformance : public ::testing::TestWithParam<const char*> {};
 }  // namespace
 
 TEST_P(Conformance, DecodesWithinOneUnitOfTheReference) {
-    std::string base = std::string(ORVIX_SHARED_DIR "/vectors/") + GetParam();
+    std::string base = std::string(ORVIX_VECTOR_DIR "/") + GetParam();
     std::vector<int16_t> ours;
     StreamReport report{};
     ASSERT_EQ(decodeStream(base + ".bit", orvix::testing::collectPcm, &ours, &report), 0u);

@@ -10,7 +10,7 @@
 
 TEST(GeneratedTables, BandTablesMatchTheData) {
     BandTables bands;
-    ASSERT_TRUE(readBandTables(ORVIX_SHARED_DIR "/data/band-tables.txt", bands));
+    ASSERT_TRUE(readBandTables(ORVIX_TABLE_DIR "/band-tables.txt", bands));
     for (int row = 0; row < 6; ++row) {
         for (int i = 0; i < 23; ++i) EXPECT_EQ(longBandStart[row][i], bands.longStart[row][i]);
         for (int i = 0; i < 14; ++i) EXPECT_EQ(shortBandStart[row][i], bands.shortStart[row][i]);
@@ -23,7 +23,7 @@ TEST(GeneratedTables, BandTablesMatchTheData) {
 
 TEST(GeneratedTables, SynthesisWindowIsTheDataInQ30) {
     std::array<int32_t, 512> d{};
-    ASSERT_TRUE(readSynthesisWindow(ORVIX_SHARED_DIR "/data/synthesis-window.txt", d));
+    ASSERT_TRUE(readSynthesisWindow(ORVIX_TABLE_DIR "/synthesis-window.txt", d));
     // Every coefficient D[j + 32 a] in Q30 is where output j reads the slot of age a; the sign
     // of a mirrored V value (V[32 - i] = -V[i] at even ages, V[32] = -V[0]) is in the entry.
     int64_t largest = 0;

@@ -9,7 +9,7 @@ namespace {
 
 std::vector<HuffmanCodeTable> loadCodes() {
     std::vector<HuffmanCodeTable> tables;
-    EXPECT_TRUE(readHuffmanCodes(ORVIX_SHARED_DIR "/data/huffman-codes.txt", tables));
+    EXPECT_TRUE(readHuffmanCodes(ORVIX_TABLE_DIR "/huffman-codes.txt", tables));
     return tables;
 }
 

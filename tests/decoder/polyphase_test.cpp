@@ -34,7 +34,7 @@ struct Channel {
 
 TEST(Polyphase, ImpulseResponseMatchesTheFilterbankInDoublePrecision) {
     std::array<int32_t, 512> d{};
-    ASSERT_TRUE(readSynthesisWindow(ORVIX_SHARED_DIR "/data/synthesis-window.txt", d));
+    ASSERT_TRUE(readSynthesisWindow(ORVIX_TABLE_DIR "/synthesis-window.txt", d));
     Channel c;
     auto out = c.impulse(1 << 23, 17);
     // The standard's filterbank: V shifted in 64 at a time, U gathered from it, windowed by D.

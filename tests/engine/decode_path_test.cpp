@@ -26,7 +26,7 @@ using orvix::testing::readWholeFile;
 TEST(DecodePath, FramesReachingBeforeTheStreamPlayAsSilence) {
     std::vector<int16_t> pcm;
     StreamReport report{};
-    ASSERT_EQ(decodeStream(ORVIX_SHARED_DIR "/vectors/l3-sin1k0db.bit", collectPcm, &pcm, &report), 0u);
+    ASSERT_EQ(decodeStream(ORVIX_VECTOR_DIR "/l3-sin1k0db.bit", collectPcm, &pcm, &report), 0u);
     ASSERT_EQ(report.leadingSilentFrames, 2u);
     for (size_t i = 0; i < 2 * 1152 * 2; ++i) ASSERT_EQ(pcm[i], 0) << i;
     EXPECT_NE(pcm[3 * 1152 * 2], 0);
@@ -63,7 +63,7 @@ TEST(DecodePath, DamagedStreamsDecodeToTheEndWithBadFramesCounted) {
     std::filesystem::create_directories(dir);
     uint32_t bad = 0;
     for (const char* name : {"l3-si_block", "l3-test46", "l3-he_mode-stereo", "M2L3_compl24"}) {
-        std::vector<char> bytes = readWholeFile(std::string(ORVIX_SHARED_DIR "/vectors/") + name + ".bit");
+        std::vector<char> bytes = readWholeFile(std::string(ORVIX_VECTOR_DIR "/") + name + ".bit");
         ASSERT_FALSE(bytes.empty());
         for (int round = 0; round < 8; ++round) {
             std::vector<char> damaged = bytes;

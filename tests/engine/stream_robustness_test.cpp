@@ -14,7 +14,7 @@ using orvix::testing::ReaderHarness;
 using orvix::testing::TempDevice;
 
 std::vector<uint8_t> vectorBytes(const std::string& name) {
-    return TempDevice::read(std::string(ORVIX_SHARED_DIR) + "/vectors/" + name + ".bit");
+    return TempDevice::read(std::string(ORVIX_VECTOR_DIR) + "/" + name + ".bit");
 }
 
 class StreamRobustness : public orvix::testing::EngineTest {

@@ -48,7 +48,7 @@ TEST_F(ProgramTest, AKillOfAPlayingPlayerLeavesAWholeHiveAndWavFile) {
     fs::path card = folder / "card";
     fs::create_directories(card);
     {
-        std::ifstream tone(fs::path(ORVIX_SHARED_DIR) / "vectors" / "l3-sin1k0db.bit", std::ios::binary);
+        std::ifstream tone(fs::path(ORVIX_VECTOR_DIR) / "l3-sin1k0db.bit", std::ios::binary);
         std::string one((std::istreambuf_iterator<char>(tone)), std::istreambuf_iterator<char>());
         std::ofstream out(card / "a1.mp3", std::ios::binary);
         for (int i = 0; i < 4; ++i) out << one;  // half a minute of sound

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 TEST_F(ProgramTest, ATapOnPlayPlaysTheCardsTrack) {
     fs::path card = folder / "card";
     fs::create_directories(card);
-    fs::copy_file(fs::path(ORVIX_SHARED_DIR) / "vectors" / "l3-si.bit", card / "a1.mp3");
+    fs::copy_file(fs::path(ORVIX_VECTOR_DIR) / "l3-si.bit", card / "a1.mp3");
     std::ofstream(script) << "tap 119 300\nwait 3000\nquit\n";
     fs::path wav = folder / "out.wav";
     ProgramRun run = runPlayer({"--audio", "wav-fast:" + wav.string(), "--card", "Storage Card=" + card.string()});

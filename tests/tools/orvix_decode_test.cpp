@@ -41,7 +41,7 @@ protected:
     fs::path copyVector(const std::string& name) {
         fs::path target = dir / name;
         target += ".mp3";
-        fs::copy_file(fs::path(ORVIX_SHARED_DIR) / "vectors" / (name + ".bit"), target);
+        fs::copy_file(fs::path(ORVIX_VECTOR_DIR) / (name + ".bit"), target);
         return target;
     }
 

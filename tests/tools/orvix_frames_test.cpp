@@ -23,7 +23,7 @@ protected:
     ToolRun run(const std::string& arguments) { return orvix::testing::runTool(ORVIX_FRAMES_TOOL, arguments, dir); }
 
     static std::string vector(const std::string& name) {
-        return std::string("'") + ORVIX_SHARED_DIR + "/vectors/" + name + ".bit'";
+        return std::string("'") + ORVIX_VECTOR_DIR + "/" + name + ".bit'";
     }
 
 };

@@ -24,7 +24,7 @@
 #include "tests/engine/playback/output_fixture.h"
 #include "tests/support/wav_reader.h"
 
-inline std::string vector(const char* name) { return std::string(ORVIX_SHARED_DIR) + "/vectors/" + name; }
+inline std::string vector(const char* name) { return std::string(ORVIX_VECTOR_DIR) + "/" + name; }
 
 inline std::vector<uint8_t> fileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -49,7 +49,7 @@ TEST(OrvixPlay, ReportsEachFileAndGoesOnWithTheNext) {
     std::ofstream(noise, std::ios::binary) << std::string(5000, ' ');
     PlayOptions options;
     options.audio = "wav-fast:" + out;
-    std::string real = std::string(ORVIX_SHARED_DIR) + "/vectors/l3-hecommon.bit";
+    std::string real = std::string(ORVIX_VECTOR_DIR) + "/l3-hecommon.bit";
     options.files = {"/no/such/file.mp3", empty, noise, real};
     std::FILE* report = std::fopen(log.c_str(), "w");
     EXPECT_EQ(playFiles(options, report, stderr), 1);

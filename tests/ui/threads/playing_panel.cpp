@@ -64,7 +64,7 @@ void PlayingPanelTest::TearDown() {
 }
 
 std::vector<uint8_t> testStream(const char* name, int copies) {
-    std::ifstream in(std::string(ORVIX_SHARED_DIR) + "/vectors/" + name, std::ios::binary);
+    std::ifstream in(std::string(ORVIX_VECTOR_DIR) + "/" + name, std::ios::binary);
     std::vector<uint8_t> one((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<uint8_t> all;
     for (int i = 0; i < copies; ++i) all.insert(all.end(), one.begin(), one.end());
