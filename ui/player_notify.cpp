@@ -10,6 +10,7 @@
 #include "platform/user/paint.h"
 #include "ui/file_page.h"
 #include "ui/panel_elements.h"
+#include "ui/readouts.h"
 #include "ui/status_bars.h"
 #include "ui/stylus_input.h"
 #include "ui/transport_row.h"
@@ -78,6 +79,9 @@ LRESULT onPlayerNotify(HWND window, WPARAM code, LPARAM argument) {
         case centreBar: showBar(centreSegment, argument); break;
         case sideBars: showBar(sideSegments, argument); break;
         case bothBars: drawStatusBars(nullptr, centreSegment | sideSegments, 0, 0); break;
+        case readoutsChanged:
+            if (ui.panelPage == pageId && !ui.displayOff) drawReadouts(window, nullptr);
+            break;
         case notifyRedrawTransport: drawTransport(nullptr, 0, TRANSPORT_BUTTONS, 0); break;
         case notifyShowRow: showRow(static_cast<int>(argument)); break;
         case notifyFilePage: return filePage(window, argument);

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "engine/notify.h"
 #include "engine/player_state.h"
+#include "platform/user/message_queue.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/objects.h"
 #include "platform/host/headless/headless.h"
@@ -135,6 +137,34 @@ TEST_F(PanelTest, ReadoutsAreRedrawnOnlyWhenTheirValueChanges) {
 
     drawReadouts(panel(), ui.panelDC);  // a repaint draws everything
     EXPECT_GT(pixelsOtherThan(rateBox, 0xFFFFFF), 0);
+    DeleteObject(white);
+}
+
+// A landed seek tells the panel at once: the elapsed time shows the new position without
+// waiting for the tick, while the ID page shows on a lit display.
+TEST_F(PanelTest, ALandedSeekRedrawsTheElapsedTimeAtOnce) {
+    ui.panelArmed = 1;
+    player.listCount = 1;
+    playFrame(44100, 1000);
+    drawReadouts(panel(), ui.panelDC);
+    const RECT timeBox = boxOf(elementElapsed);
+    HBRUSH white = CreateSolidBrush(0xFFFFFF);
+    struct Case {
+        uint32_t page, displayOff;
+        bool redrawn;
+    } cases[] = {{pageEqualizer, 0, false}, {pageId, 1, false}, {pageId, 0, true}};
+    uint32_t frame = 1000;
+    for (const Case& c : cases) {
+        ui.panelPage = c.page;
+        ui.displayOff = c.displayOff;
+        FillRect(ui.panelDC, &timeBox, white);
+        frame += 100;  // about 2.6 s further on
+        player.playingFrame = frame;
+        PostMessageW(panel(), WM_PLAYERNOTIFY, readoutsChanged, 0);
+        pump();
+        EXPECT_EQ(pixelsOtherThan(timeBox, 0xFFFFFF) > 0, c.redrawn) << c.page << " " << c.displayOff;
+    }
+    ui.displayOff = 0;
     DeleteObject(white);
 }
 
