@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
@@ -260,6 +261,53 @@ TEST(SdlHost, MapsMouseAndKeysOntoTheScreenAndClosingSendsClose) {
     EXPECT_EQ(recorder().of(w, WM_CLOSE).size(), 1u);
     if (IsWindow(w)) DestroyWindow(w);
     platform::pumpPending();
+}
+
+// Waits up to ten seconds for the window to have been presented more than `seen` times.
+bool presentedAfter(unsigned seen) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (platform::sdlPresentCount() <= seen && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return platform::sdlPresentCount() > seen;
+}
+
+// The window events a desktop sends when it has shown something else in the window (or
+// nothing): each brings the unchanged picture back; a move alone does not.
+TEST(SdlHost, PresentsTheUnchangedPictureAgainAfterEveryWindowEventThatLosesIt) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    ASSERT_TRUE(platform::startSdlHost(2, error)) << error;
+    ASSERT_TRUE(presentedAfter(0));  // the first picture
+
+    auto push = [](Uint8 windowEvent) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = windowEvent;
+        SDL_PushEvent(&e);
+    };
+    const struct {
+        Uint8 event;
+        const char* name;
+    } losing[] = {{SDL_WINDOWEVENT_EXPOSED, "exposed"},           {SDL_WINDOWEVENT_RESTORED, "restored"},
+                  {SDL_WINDOWEVENT_SHOWN, "shown"},               {SDL_WINDOWEVENT_SIZE_CHANGED, "size changed"},
+                  {SDL_WINDOWEVENT_RESIZED, "resized"},           {SDL_WINDOWEVENT_MAXIMIZED, "maximised"},
+                  {SDL_WINDOWEVENT_FOCUS_GAINED, "focus gained"}, {SDL_WINDOWEVENT_FOCUS_LOST, "focus lost"}};
+    for (const auto& c : losing) {
+        unsigned seen = platform::sdlPresentCount();
+        push(c.event);
+        EXPECT_TRUE(presentedAfter(seen)) << c.name;
+    }
+
+    // A move, then an expose: only the expose presents.
+    unsigned seen = platform::sdlPresentCount();
+    push(SDL_WINDOWEVENT_MOVED);
+    push(SDL_WINDOWEVENT_EXPOSED);
+    ASSERT_TRUE(presentedAfter(seen));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(platform::sdlPresentCount(), seen + 1);
+    platform::stopSdlHost();
 }
 
 }  // namespace
