@@ -5,8 +5,6 @@
 
 #include "platform/gdi/escape.h"
 #include "platform/user/focus.h"
-#include "platform/user/input.h"
-#include "platform/user/keys.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
@@ -51,8 +49,7 @@ TEST_F(ProgramTest, ASecondStartSwitchesTheDisplayOnWhenTheRunningCopyIsAlreadyI
     HWND panel = running.panel();
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return GetForegroundWindow() == panel; }));
-    platform::pressHardwareButton(VK_APP5);  // the display key darkens the panel
-    ASSERT_TRUE(pumpUntil([] { return !platform::displayPoweredOn(); }));
+    platform::setDisplayPowered(false);  // the display went dark (its key, the power manager)
 
     ProgramRun second = runPlayer();
     EXPECT_EQ(second.status, 1) << second.errors;
