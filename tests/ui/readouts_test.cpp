@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "engine/notify.h"
@@ -95,6 +96,33 @@ void playFrame(uint32_t rate, uint32_t frame) {
     player.bitrateKbps = 128;
     player.frameLength = 417;
     player.fileSize = 417 * 2000;
+}
+
+// With the faces this machine has, the widest readouts keep a word space between neighbours
+// and stay clear of the volume bar; drawn, their ink stays inside their boxes.
+TEST_F(PanelTest, TheReadoutRowKeepsItsNeighboursApart) {
+    const int row[] = {elementTotal, elementSampleRate, elementChannelMode, elementBitRate, elementKbps};
+    for (size_t i = 1; i < std::size(row); ++i) {
+        const PanelElement& left = panelElements[row[i - 1]];
+        const PanelElement& right = panelElements[row[i]];
+        EXPECT_GE(right.left - (left.left + left.width), 3) << row[i - 1] << " and " << row[i];
+        EXPECT_EQ(right.font, left.font);
+    }
+    const PanelElement& last = panelElements[elementKbps];
+    EXPECT_LE(last.left + last.width + 3, 223);  // the volume bar's left edge
+
+    ui.panelArmed = 1;
+    player.listCount = 1;
+    playFrame(48000, 60000);  // about 24 minutes: two-digit minutes
+    player.bitrateKbps = 320;
+    drawReadouts(panel(), ui.panelDC);
+    for (int element : row) {
+        RECT box = boxOf(element);
+        for (LONG y = box.top; y < box.bottom; ++y) {
+            EXPECT_EQ(platform::headless::pixel(box.left - 1, y), schemeBack) << element << " spills left";
+            EXPECT_EQ(platform::headless::pixel(box.right, y), schemeBack) << element << " spills right";
+        }
+    }
 }
 
 TEST_F(PanelTest, NothingIsDrawnBeforeTheFirstStylusMessage) {
