@@ -310,5 +310,32 @@ TEST(SdlHost, PresentsTheUnchangedPictureAgainAfterEveryWindowEventThatLosesIt) 
     platform::stopSdlHost();
 }
 
+// The program's thread busy for a while (here: this thread, not pumping) does not hold the
+// window up: a picture drawn meanwhile is presented at once, and the title is followed.
+TEST(SdlHost, KeepsPresentingWhileTheProgramsThreadIsBusy) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    ASSERT_TRUE(platform::startSdlHost(2, error)) << error;
+    registerTestClass();
+    HWND w = CreateWindowExW(0, testClass, u"Orvix v3.52", WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr, nullptr, nullptr);
+    platform::pumpPending();
+    ASSERT_TRUE(presentedAfter(0));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the title asked for meanwhile
+
+    unsigned seen = platform::sdlPresentCount();
+    HDC dc = GetDC(nullptr);
+    RECT r{0, 0, 240, 20};
+    HBRUSH brush = CreateSolidBrush(RGB(200, 0, 0));
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+    ReleaseDC(nullptr, dc);
+    EXPECT_TRUE(presentedAfter(seen));  // this thread has not looked at its messages since
+
+    platform::stopSdlHost();
+    DestroyWindow(w);
+    platform::pumpPending();
+}
+
 }  // namespace
 }  // namespace windowing_test

@@ -169,10 +169,11 @@ void present(SdlHost& h) {
     h.presents.fetch_add(1, std::memory_order_relaxed);
 }
 
+// Read without a message: this thread must keep presenting while the program's thread is
+// busy (a one-second error display, a long scan under the hourglass).
 void followTitle(SdlHost& h) {
-    WCHAR text[128] = {};
-    if (HWND main = mainWindow()) GetWindowTextW(main, text, 128);
-    std::u16string title = text[0] ? std::u16string(text) : u"Orvix";
+    std::u16string title = mainWindowText();
+    if (title.empty()) title = u"Orvix";
     if (title == h.title) return;
     h.title = title;
     SDL_SetWindowTitle(h.window, toUtf8(title).c_str());
