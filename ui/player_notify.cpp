@@ -21,7 +21,6 @@ namespace {
 constexpr int listViewId = 5201;
 constexpr DWORD tapHoldMs = 80;
 constexpr int playPauseX = 119, transportY = 300;
-constexpr RECT idPageArea{0, 21, 240, 98};
 
 void showBar(uint32_t which, LPARAM argument) {
     bool lit = LOWORD(static_cast<uintptr_t>(argument)) != 0;
@@ -66,7 +65,7 @@ void panelTap(HWND window, LPARAM which) {
     if (which == tapRefreshIdPage && ui.panelPage == pageId) {
         const PanelElement& tab = panelElements[elementIdTab];
         tapStylus(window, tab.left, tab.top, tapHoldMs);
-        InvalidateRect(window, &idPageArea, TRUE);
+        InvalidateRect(window, &PAGE_AREA, TRUE);
     } else if (which == tapPlayPause) {
         tapStylus(window, playPauseX, transportY, 0);
     }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 
 #include "engine/notify.h"
 #include "engine/player_state.h"
 #include "platform/user/message_queue.h"
+#include "platform/user/messages.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/objects.h"
 #include "platform/host/headless/headless.h"
@@ -194,6 +196,52 @@ TEST_F(PanelTest, ALandedSeekRedrawsTheElapsedTimeAtOnce) {
     }
     ui.displayOff = 0;
     DeleteObject(white);
+}
+
+void tapAt(int x, int y) {
+    const LPARAM at = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
+    SendMessageW(ui.mainWindow, WM_LBUTTONDOWN, 0, at);
+    SendMessageW(ui.mainWindow, WM_LBUTTONUP, 0, at);
+}
+
+// The first stylus message on the ID page paints the page anew: the title line goes whole
+// (nothing of it is left under the elapsed time) and every stopped readout, "kbps" too, shows.
+TEST_F(PanelTest, ArmingRepaintsTheIdPageWithAllItsReadouts) {
+    // What shows of the title line beside the elapsed time's box.
+    auto titleInk = [] {
+        const RECT title = boxOf(elementTitle), elapsedBox = boxOf(elementElapsed);
+        int ink = 0;
+        for (LONG y = title.top; y < std::min(title.bottom, elapsedBox.top); ++y) {
+            for (LONG x = title.left; x < title.right; ++x) ink += platform::headless::pixel(x, y) != schemeBack;
+        }
+        return ink;
+    };
+    ASSERT_EQ(ui.panelArmed, 0u);
+    pump();
+    ASSERT_GT(titleInk(), 0);
+    tapAt(120, 150);  // on the list: no page action
+    pump();
+    EXPECT_EQ(titleInk(), 0);
+    for (int element : {elementElapsed, elementTotal}) EXPECT_TRUE(inked(element)) << element;
+    EXPECT_GT(pixelsOtherThan(boxOf(elementKbps), schemeBack), 0);
+}
+
+// The ID tab tapped while its page shows draws every readout again, whatever a clipped repaint
+// before had left of them.
+TEST_F(PanelTest, TheIdTabOnItsOwnPageDrawsEveryReadout) {
+    ui.panelArmed = 1;
+    pump();
+    HBRUSH back = CreateSolidBrush(schemeBack);
+    for (int element : {elementElapsed, elementTotal, elementKbps}) {
+        RECT box = boxOf(element);
+        FillRect(ui.panelDC, &box, back);  // as a repaint clipped elsewhere would leave them
+    }
+    DeleteObject(back);
+    const PanelElement& tab = panelElements[elementIdTab];
+    tapAt(tab.left + tab.width / 2, tab.top + tab.height / 2);
+    pump();
+    for (int element : {elementElapsed, elementTotal}) EXPECT_TRUE(inked(element)) << element;
+    EXPECT_GT(pixelsOtherThan(boxOf(elementKbps), schemeBack), 0);
 }
 
 TEST_F(PanelTest, HeaderBusySkipsTheFormatAndIsClearedAfterwards) {
