@@ -45,11 +45,12 @@ bool folderMark(const WIN32_FIND_DATAW& found, uint32_t mark, uint32_t* folderMa
     return true;
 }
 
-uint32_t scanLevel(EntryStore* store, std::u16string_view text, uint32_t mark, ScanLimits limits) {
+uint32_t scanLevel(EntryStore* store, std::u16string_view text, uint32_t mark, ScanLimits limits, FolderVisits& visits) {
     if (!scanHasWork(store, limits)) return 0;
     if (uint32_t error = allocateForScan(store, limits)) return error;
     ScanMask mask = splitMask(text);
     std::u16string_view base = pathBase(mask);
+    if (!visits.firstVisit(base)) return 0;
 
     if (!mask.wildcardFolder) {
         if (mark == 0) mark = locationMark(mask.folder);
@@ -71,7 +72,7 @@ uint32_t scanLevel(EntryStore* store, std::u16string_view text, uint32_t mark, S
         }
         uint32_t subMark = 0;
         if (!folderMark(f, mark, &subMark)) return true;
-        status = scanLevel(store, subMask(mask, f.cFileName), subMark, limits);
+        status = scanLevel(store, subMask(mask, f.cFileName), subMark, limits, visits);
         return status == 0 && !(store->flags & storeFull);
     });
     if (error && !listingEnded(error)) return error;
@@ -82,5 +83,6 @@ uint32_t scanLevel(EntryStore* store, std::u16string_view text, uint32_t mark, S
 
 uint32_t scanFiles(EntryStore* store, LPCWSTR mask, uint32_t mark, uint32_t maxCount, uint32_t maxBytes) {
     if (!store || !mask) return ERROR_INVALID_PARAMETER;
-    return scanLevel(store, mask, mark, {maxCount, maxBytes});
+    FolderVisits visits;
+    return scanLevel(store, mask, mark, {maxCount, maxBytes}, visits);
 }

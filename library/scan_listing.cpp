@@ -18,6 +18,11 @@ HANDLE startListing(const std::u16string& pattern, ListKind kind, WIN32_FIND_DAT
     return search;
 }
 
+bool FolderVisits::firstVisit(std::u16string_view folder) {
+    platform::FolderIdentity identity;
+    return !platform::folderIdentity(folder, &identity) || listed_.insert(identity).second;
+}
+
 bool scanHasWork(const EntryStore* store, ScanLimits limits) {
     return !(store->flags & storeFull) && store->count < limits.maxCount && store->used < limits.maxBytes;
 }

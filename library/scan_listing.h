@@ -3,6 +3,7 @@
 // file search, and the limits a scan keeps.
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 #include "library/library_state.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/find.h"
+#include "platform/kernel/folder_identity.h"
 
 enum class ListKind {
     everything,   // FindFirstFileW
@@ -47,6 +49,20 @@ inline bool isMountedNetworkFolder(const WIN32_FIND_DATAW& found) {
 
 // The listing ended normally: nothing matched, or no more entries.
 inline bool listingEnded(uint32_t error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES; }
+
+// The folders one scan has listed, by their identity on the host. A scan lists each folder
+// once: a symbolic link that leads back up (a loop such as "a -> .") or to a folder the scan
+// has already been through is not followed again, so every scan ends, and no file is found
+// twice.
+class FolderVisits {
+public:
+    // True the first time the scan comes to this folder (also for a path that names no folder:
+    // its listing reports why); false when it has been listed before.
+    bool firstVisit(std::u16string_view folder);
+
+private:
+    std::set<platform::FolderIdentity> listed_;
+};
 
 struct ScanLimits {
     uint32_t maxCount;
