@@ -50,7 +50,6 @@ uint32_t scanLevel(EntryStore* store, std::u16string_view text, uint32_t mark, S
     if (uint32_t error = allocateForScan(store, limits)) return error;
     ScanMask mask = splitMask(text);
     std::u16string_view base = pathBase(mask);
-    if (!visits.firstVisit(base)) return 0;
 
     if (!mask.wildcardFolder) {
         if (mark == 0) mark = locationMark(mask.folder);
@@ -71,7 +70,7 @@ uint32_t scanLevel(EntryStore* store, std::u16string_view text, uint32_t mark, S
             return true;
         }
         uint32_t subMark = 0;
-        if (!folderMark(f, mark, &subMark)) return true;
+        if (!folderMark(f, mark, &subMark) || !visits.enters(base, f)) return true;
         status = scanLevel(store, subMask(mask, f.cFileName), subMark, limits, visits);
         return status == 0 && !(store->flags & storeFull);
     });
@@ -83,6 +82,6 @@ uint32_t scanLevel(EntryStore* store, std::u16string_view text, uint32_t mark, S
 
 uint32_t scanFiles(EntryStore* store, LPCWSTR mask, uint32_t mark, uint32_t maxCount, uint32_t maxBytes) {
     if (!store || !mask) return ERROR_INVALID_PARAMETER;
-    FolderVisits visits;
+    FolderVisits visits(mask);
     return scanLevel(store, mask, mark, {maxCount, maxBytes}, visits);
 }

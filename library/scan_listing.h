@@ -50,18 +50,23 @@ inline bool isMountedNetworkFolder(const WIN32_FIND_DATAW& found) {
 // The listing ended normally: nothing matched, or no more entries.
 inline bool listingEnded(uint32_t error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES; }
 
-// The folders one scan has listed, by their identity on the host. A scan lists each folder
-// once: a symbolic link that leads back up (a loop such as "a -> .") or to a folder the scan
-// has already been through is not followed again, so every scan ends, and no file is found
-// twice.
+// The folders one scan has gone into, by their identity on the host. A scan goes into each
+// folder once, under the first path it comes to it by (in listing order): a symbolic link that
+// leads back up (a loop such as "a -> .") or to a folder the scan has already been through is
+// not followed again, so every scan ends and no file is found twice.
 class FolderVisits {
 public:
-    // True the first time the scan comes to this folder (also for a path that names no folder:
-    // its listing reports why); false when it has been listed before.
-    bool firstVisit(std::u16string_view folder);
+    // The folder the file mask starts from counts as entered.
+    explicit FolderVisits(std::u16string_view mask);
+
+    // Whether the scan goes into the sub-folder `found` of the folder `base` (a path ending
+    // in a separator); true also for one whose identity cannot be had (its listing reports why).
+    bool enters(std::u16string_view base, const WIN32_FIND_DATAW& found);
 
 private:
-    std::set<platform::FolderIdentity> listed_;
+    bool firstTime(std::u16string_view folder);
+
+    std::set<platform::FolderIdentity> entered_;
 };
 
 struct ScanLimits {

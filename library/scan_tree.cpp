@@ -21,7 +21,6 @@ uint32_t playListLevel(EntryStore* store, std::u16string_view text, uint32_t dep
     if (uint32_t error = allocateForScan(store, limits)) return error;
     ScanMask mask = splitMask(text);
     std::u16string_view base = pathBase(mask);
-    if (!visits.firstVisit(base)) return 0;
 
     if (!mask.wildcardFolder) {
         bool full = false;
@@ -43,6 +42,7 @@ uint32_t playListLevel(EntryStore* store, std::u16string_view text, uint32_t dep
             status = folderStepFull;
             return false;
         }
+        if (!visits.enters(base, f)) return true;
         status = playListLevel(store, subMask(mask, f.cFileName), depth + 1, limits, visits);
         return status == 0;
     });
@@ -57,7 +57,6 @@ uint32_t mediaLevel(TreeEntryStore* tree, std::u16string_view text, uint32_t dep
     if (uint32_t error = allocateForScan(store, limits)) return error;
     ScanMask mask = splitMask(text);
     std::u16string_view base = pathBase(mask);
-    if (!visits.firstVisit(base)) return 0;
     bool listFiles = limits.maxCount == mediaTreeListsFiles;
 
     if (!mask.wildcardFolder) {
@@ -97,7 +96,7 @@ uint32_t mediaLevel(TreeEntryStore* tree, std::u16string_view text, uint32_t dep
         }
         if (settings.recurse != 1) return true;
         uint32_t matchesBefore = tree->matchCount;
-        status = mediaLevel(tree, subMask(mask, f.cFileName), depth + 1, limits, visits);
+        if (visits.enters(base, f)) status = mediaLevel(tree, subMask(mask, f.cFileName), depth + 1, limits, visits);
         // Only folders that lead to files stay in the tree.
         if (tree->matchCount == matchesBefore) dropEntriesFrom(store, record);
         return status == 0;
@@ -110,12 +109,12 @@ uint32_t mediaLevel(TreeEntryStore* tree, std::u16string_view text, uint32_t dep
 
 uint32_t scanPlayListTree(EntryStore* store, LPCWSTR mask, uint32_t depth, uint32_t maxCount, uint32_t maxBytes) {
     if (!store || !mask) return ERROR_INVALID_PARAMETER;
-    FolderVisits visits;
+    FolderVisits visits(mask);
     return playListLevel(store, mask, depth, {maxCount, maxBytes}, visits);
 }
 
 uint32_t scanMediaTree(TreeEntryStore* tree, LPCWSTR mask, uint32_t depth, uint32_t maxCount, uint32_t maxBytes) {
     if (!tree || !mask) return ERROR_INVALID_PARAMETER;
-    FolderVisits visits;
+    FolderVisits visits(mask);
     return mediaLevel(tree, mask, depth, {maxCount, maxBytes}, visits);
 }

@@ -218,6 +218,13 @@ TEST_F(ScanFiles, SymbolicLinksToFoldersAreFollowedOnlyToFoldersNotListedYet) {
                                                       "\\Storage Card\\Albums\\Best\\best.mp3",
                                                       "\\Storage Card\\Linked\\far.mp3"}));
     EXPECT_EQ(store.flags, 0u);
+    // A folder reached first through a link is found under the link's path; the card it
+    // leads into then adds only its own files.
+    fs::create_directory_symlink(mounts / "Storage Card", device.host("Card"));
+    rescan();
+    ASSERT_EQ(scan(u"*.mp3"), 0u);
+    EXPECT_EQ(paths(store), (std::vector<std::string>{"\\r.mp3", "\\Card\\Albums\\album.mp3",
+                                                      "\\Card\\Albums\\Best\\best.mp3", "\\Card\\Linked\\far.mp3"}));
     // From the link on, the folder it leads to counts as listed.
     rescan();
     ASSERT_EQ(scan(u"\\Storage Card\\F*\\*.mp3"), 0u);
