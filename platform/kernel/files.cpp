@@ -16,6 +16,7 @@
 #include "platform/kernel/folder_listing.h"
 #include "platform/kernel/host_errors.h"
 #include "platform/kernel/objects.h"
+#include "platform/kernel/regular_file.h"
 #include "platform/kernel/wide_text.h"
 
 namespace {
@@ -78,28 +79,6 @@ bool isOpen(const SharingTable& t, FileId id) {
 // Whether a delete is removing this file; call with the sharing lock held.
 bool isBeingDeleted(const SharingTable& t, FileId id) {
     return std::find(t.deleting.begin(), t.deleting.end(), id) != t.deleting.end();
-}
-
-// Opens the host object without waiting and keeps it only when it is a regular file: a FIFO
-// would block open() until a writer comes and a device hands out endless or no data. Anything
-// else is refused as the platform refuses to open what is not a file (5), a folder included.
-// The descriptor that is kept waits for its reads and writes again as usual. -1 with the
-// platform error in *error otherwise.
-int openRegularFile(const std::string& hostPath, int flags, FileId* id, DWORD* error) {
-    int fd = open(hostPath.c_str(), flags | O_NONBLOCK | O_NOCTTY, 0666);
-    if (fd < 0) {
-        // A FIFO without a reader, a socket or a device without its hardware.
-        *error = errno == ENXIO ? ERROR_ACCESS_DENIED : platform::errorFromErrno(errno);
-        return -1;
-    }
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-        close(fd);
-        *error = ERROR_ACCESS_DENIED;
-        return -1;
-    }
-    *id = {st.st_dev, st.st_ino};
-    return fd;
 }
 
 int hostOpenMode(DWORD access) {
@@ -168,12 +147,14 @@ HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD shareMode, void*, DWORD cre
         return INVALID_HANDLE_VALUE;
     }
 
-    FileId id{};
-    int fd = openRegularFile(path.hostPath, hostOpenMode(access) | (path.exists ? 0 : O_CREAT | O_EXCL), &id, &error);
+    struct stat st;
+    int fd = platform::openRegularFile(path.hostPath, hostOpenMode(access) | (path.exists ? 0 : O_CREAT | O_EXCL), &st,
+                                       &error);
     if (fd < 0) {
         fail(error);
         return INVALID_HANDLE_VALUE;
     }
+    FileId id{st.st_dev, st.st_ino};
     // From here on the handle's destructor closes the descriptor (and forgets the handle).
     auto file = std::make_shared<OpenFile>(fd, access, shareMode, id);
     SharingTable& t = sharing();
