@@ -213,11 +213,17 @@ TEST(HeadlessApi, SavesTheShownPictureAndReadsPixels) {
     EXPECT_FALSE(platform::headless::savePng("/nonexistent-folder/x.png"));
 }
 
-TEST(SdlHost, MapsMouseAndKeysOntoTheScreenAndClosingSendsClose) {
+// The SDL host on SDL's dummy drivers: no display or sound needed, its events fed by hand.
+testing::AssertionResult startDummySdlHost() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;
-    ASSERT_TRUE(platform::startSdlHost(2, error)) << error;
+    if (platform::startSdlHost(2, error)) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << error;
+}
+
+TEST(SdlHost, MapsMouseAndKeysOntoTheScreenAndClosingSendsClose) {
+    ASSERT_TRUE(startDummySdlHost());
     registerTestClass();
     HWND w = CreateWindowExW(0, testClass, u"Orvix", WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr, nullptr, nullptr);
     SetForegroundWindow(w);
@@ -275,10 +281,7 @@ bool presentedAfter(unsigned seen) {
 // The window events a desktop sends when it has shown something else in the window (or
 // nothing): each brings the unchanged picture back; a move alone does not.
 TEST(SdlHost, PresentsTheUnchangedPictureAgainAfterEveryWindowEventThatLosesIt) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::string error;
-    ASSERT_TRUE(platform::startSdlHost(2, error)) << error;
+    ASSERT_TRUE(startDummySdlHost());
     ASSERT_TRUE(presentedAfter(0));  // the first picture
 
     auto push = [](Uint8 windowEvent) {
@@ -313,10 +316,7 @@ TEST(SdlHost, PresentsTheUnchangedPictureAgainAfterEveryWindowEventThatLosesIt) 
 // The program's thread busy for a while (here: this thread, not pumping) does not hold the
 // window up: a picture drawn meanwhile is presented at once, and the title is followed.
 TEST(SdlHost, KeepsPresentingWhileTheProgramsThreadIsBusy) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::string error;
-    ASSERT_TRUE(platform::startSdlHost(2, error)) << error;
+    ASSERT_TRUE(startDummySdlHost());
     registerTestClass();
     HWND w = CreateWindowExW(0, testClass, u"Orvix v3.52", WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr, nullptr, nullptr);
     platform::pumpPending();
