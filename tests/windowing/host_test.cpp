@@ -197,13 +197,17 @@ TEST(HostOptions, AreTakenWithTheirValuesAndBadValuesAreNamed) {
     EXPECT_NE(error.find("--scale needs a factor 1..8"), std::string::npos);
 }
 
-TEST(HeadlessApi, SavesTheShownPictureAndReadsPixels) {
+// Fills `r` of the screen with `colour`.
+void paintScreen(RECT r, COLORREF colour) {
     HDC dc = GetDC(nullptr);
-    RECT r{0, 0, 240, 320};
-    HBRUSH brush = CreateSolidBrush(RGB(10, 20, 30));
+    HBRUSH brush = CreateSolidBrush(colour);
     FillRect(dc, &r, brush);
     DeleteObject(brush);
     ReleaseDC(nullptr, dc);
+}
+
+TEST(HeadlessApi, SavesTheShownPictureAndReadsPixels) {
+    paintScreen(RECT{0, 0, 240, 320}, RGB(10, 20, 30));
     EXPECT_EQ(platform::headless::pixel(239, 319), RGB(10, 20, 30));
     EXPECT_EQ(platform::headless::pixel(240, 0), 0u);
     fs::path file = scratch("shot.png");
@@ -324,12 +328,7 @@ TEST(SdlHost, KeepsPresentingWhileTheProgramsThreadIsBusy) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the title asked for meanwhile
 
     unsigned seen = platform::sdlPresentCount();
-    HDC dc = GetDC(nullptr);
-    RECT r{0, 0, 240, 20};
-    HBRUSH brush = CreateSolidBrush(RGB(200, 0, 0));
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
-    ReleaseDC(nullptr, dc);
+    paintScreen(RECT{0, 0, 240, 20}, RGB(200, 0, 0));
     EXPECT_TRUE(presentedAfter(seen));  // this thread has not looked at its messages since
 
     platform::stopSdlHost();
