@@ -1,13 +1,16 @@
 #include "platform/registry/hive_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/kernel/errors.h"
@@ -29,28 +32,63 @@ FileStamp stampFrom(const struct stat& st) {
     return s;
 }
 
-// The whole file; 0 with an empty text and a missing stamp when it does not exist.
-DWORD readWhole(const std::string& path, std::string* bytes, FileStamp* stamp) {
+// The most a hive file may hold; real ones hold a few kilobytes.
+constexpr off_t maxHiveBytes = off_t{64} << 20;
+// Rescue copies of one hive: FILE.bad and FILE.bad.1 up to this many less one.
+constexpr int rescueSlots = 5;
+// mkstemp's pattern, which names the save temporaries.
+constexpr char temporarySuffix[] = ".XXXXXX";
+constexpr size_t temporaryLetters = 6;
+
+// The whole file; 0 with an empty text and a missing stamp when it does not exist. Only a
+// regular file of at most maxHiveBytes is read, and the open never waits (a FIFO is refused,
+// not waited on); `why` says what is wrong with any other.
+DWORD readWhole(const std::string& path, std::string* bytes, FileStamp* stamp, std::string* why) {
     bytes->clear();
     *stamp = FileStamp{};
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? ERROR_SUCCESS : platform::errorFromErrno(errno);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT) return ERROR_SUCCESS;
+        *why = std::strerror(errno);
+        return platform::errorFromErrno(errno);
+    }
     struct stat st {};
-    if (::fstat(fd, &st) == 0) *stamp = stampFrom(st);
-    char chunk[8192];
+    DWORD error = ERROR_SUCCESS;
+    if (::fstat(fd, &st) != 0) {
+        *why = std::strerror(errno);
+        error = platform::errorFromErrno(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        *why = "not a regular file";
+        error = ERROR_ACCESS_DENIED;
+    } else if (st.st_size > maxHiveBytes) {
+        *why = "larger than the 64 MB a hive may hold";
+        error = ERROR_NOT_ENOUGH_MEMORY;
+    }
+    if (error != ERROR_SUCCESS) {
+        ::close(fd);
+        return error;
+    }
+    *stamp = stampFrom(st);
+    bytes->reserve(static_cast<size_t>(st.st_size));
+    char chunk[65536];
     for (;;) {
         ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            DWORD error = platform::errorFromErrno(errno);
-            ::close(fd);
-            return error;
+            *why = std::strerror(errno);
+            error = platform::errorFromErrno(errno);
+            break;
         }
         bytes->append(chunk, static_cast<size_t>(n));
+        if (bytes->size() > static_cast<size_t>(maxHiveBytes)) {  // it grew while being read
+            *why = "larger than the 64 MB a hive may hold";
+            error = ERROR_NOT_ENOUGH_MEMORY;
+            break;
+        }
     }
     ::close(fd);
-    return ERROR_SUCCESS;
+    return error;
 }
 
 bool writeAll(int fd, const std::string& bytes) {
@@ -66,32 +104,118 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
-// Writes `bytes` to a temporary file beside `path`, flushes it and renames it over `path`.
-DWORD writeAtomically(const std::string& path, const std::string& bytes, mode_t mode) {
-    std::error_code ignored;
+std::string folderOf(const std::string& path) {
     std::filesystem::path target(path);
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ignored);
-    std::string temp = path + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
+    return target.has_parent_path() ? target.parent_path().string() : std::string(".");
+}
+
+// Writes `bytes` to a new temporary file beside `path` and flushes it; *temp names it.
+DWORD writeTemporary(const std::string& path, const std::string& bytes, mode_t mode, std::string* temp) {
+    std::error_code ignored;
+    std::filesystem::create_directories(folderOf(path), ignored);
+    *temp = path + temporarySuffix;
+    int fd = ::mkstemp(temp->data());
     if (fd < 0) return platform::errorFromErrno(errno);
     bool ok = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     int error = errno;
     ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return platform::errorFromErrno(error);
-    }
-    std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (ok) return ERROR_SUCCESS;
+    ::unlink(temp->c_str());
+    return platform::errorFromErrno(error);
+}
+
+void syncFolder(const std::string& path) {
+    int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
+}
+
+// Writes `bytes` to a temporary file beside `path`, flushes it and renames it over `path`.
+DWORD writeAtomically(const std::string& path, const std::string& bytes, mode_t mode) {
+    std::string temp;
+    DWORD error = writeTemporary(path, bytes, mode, &temp);
+    if (error != ERROR_SUCCESS) return error;
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        error = platform::errorFromErrno(errno);
+        ::unlink(temp.c_str());
+        return error;
+    }
+    syncFolder(path);
     return ERROR_SUCCESS;
+}
+
+// Renames `from` to `to` unless `to` exists: 0, EEXIST, or the error. Folders that cannot
+// refuse the replacement themselves are asked first (the caller holds the hive's lock).
+int renameWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+std::string rescueName(const std::string& path, int slot) {
+    std::string name = path + ".bad";
+    if (slot > 0) name.append(".").append(std::to_string(slot));
+    return name;
+}
+
+// Keeps `bytes` beside the hive as the first free one of FILE.bad, FILE.bad.1, ...; when
+// all are taken, the first copy (the oldest) stays and the other ones move down a place,
+// dropping the oldest of them. No copy ever replaces another. *kept names the copy.
+DWORD keepRescueCopy(const std::string& path, const std::string& bytes, mode_t mode, std::string* kept) {
+    std::string temp;
+    DWORD error = writeTemporary(path, bytes, mode, &temp);
+    if (error != ERROR_SUCCESS) return error;
+    int result = EEXIST;
+    for (int slot = 0; slot < rescueSlots && result == EEXIST; ++slot) {
+        *kept = rescueName(path, slot);
+        result = renameWithoutReplacing(temp, *kept);
+    }
+    if (result == EEXIST) {
+        ::unlink(rescueName(path, 1).c_str());
+        for (int slot = 2; slot < rescueSlots; ++slot) ::rename(rescueName(path, slot).c_str(), rescueName(path, slot - 1).c_str());
+        *kept = rescueName(path, rescueSlots - 1);
+        result = renameWithoutReplacing(temp, *kept);
+    }
+    if (result != 0) {
+        ::unlink(temp.c_str());
+        return platform::errorFromErrno(result);
+    }
+    syncFolder(path);
+    return ERROR_SUCCESS;
+}
+
+// A name mkstemp gives FILE's temporaries: FILE. and six letters and digits. Six small
+// letters alone could be a word a person named a copy by ("backup"), and are left alone.
+bool isTemporaryName(std::string_view name, std::string_view base) {
+    if (name.size() != base.size() + 1 + temporaryLetters || name.substr(0, base.size()) != base || name[base.size()] != '.') {
+        return false;
+    }
+    bool word = true;
+    for (char c : name.substr(base.size() + 1)) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+        word = word && std::islower(static_cast<unsigned char>(c));
+    }
+    return !word;
+}
+
+// Removes the temporaries that saves cut short (a kill during the write) left beside the
+// hive. The caller holds the hive's lock, so no save is writing one now.
+void removeStaleTemporaries(const std::string& path) {
+    const std::string folder = folderOf(path);
+    const std::string base = std::filesystem::path(path).filename().string();
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isTemporaryName(entry->d_name, base)) continue;
+        const std::string stale = folder + "/" + entry->d_name;
+        struct stat st {};
+        if (::lstat(stale.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(stale.c_str());
+    }
+    ::closedir(dir);
 }
 
 // Holds the hive's lock file exclusively for its lifetime. The lock lives in a file of its
@@ -100,8 +224,7 @@ class FileLock {
 public:
     explicit FileLock(const std::string& path) {
         std::error_code ignored;
-        std::filesystem::path target(path);
-        if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ignored);
+        std::filesystem::create_directories(folderOf(path), ignored);
         fd_ = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd_ < 0) {
             error_ = platform::errorFromErrno(errno);
@@ -126,18 +249,10 @@ private:
     DWORD error_ = ERROR_SUCCESS;
 };
 
-void reportWarnings(const std::string& path, const ParsedHive& parsed) {
+void reportSkipped(const std::string& path, const ParsedHive& parsed) {
     for (const std::string& w : parsed.warnings) report(path + " " + w);
-}
-
-// Keeps a damaged file aside as FILE.bad (the caller holds the lock and has checked that
-// the file is still the one that was read).
-void setAsideDamaged(const std::string& path, const ParsedHive& parsed) {
-    std::string bad = path + ".bad";
-    if (::rename(path.c_str(), bad.c_str()) == 0) {
-        report(path + " is damaged (" + parsed.problem + "): kept as " + bad + ", read as empty");
-    } else {
-        report(path + " is damaged (" + parsed.problem + ") and could not be kept aside: read as empty");
+    if (parsed.skipped > parsed.warnings.size()) {
+        report(path + ": " + std::to_string(parsed.skipped - parsed.warnings.size()) + " more lines skipped");
     }
 }
 
@@ -157,56 +272,39 @@ FileStamp stampOf(const std::string& path) {
 }
 
 LoadedHive loadHiveFile(const std::string& path, std::u16string_view rootName) {
-    // A damaged file is set aside only while it is still the version that was read; when
-    // another program replaced it meanwhile, that version is read instead.
-    constexpr int attempts = 3;
     LoadedHive loaded;
-    for (int attempt = 0; attempt < attempts; ++attempt) {
-        loaded = LoadedHive{};
-        std::string bytes;
-        if (readWhole(path, &bytes, &loaded.stamp) != ERROR_SUCCESS) {
-            report(path + " cannot be read: read as empty");
-            loaded.stamp = stampOf(path);  // reported once, not at every open
-            return loaded;
-        }
-        ParsedHive parsed = parseHive(bytes, rootName);
-        if (!parsed.damaged) {
-            reportWarnings(path, parsed);
-            loaded.hive = std::move(parsed.hive);
-            return loaded;
-        }
-        FileLock lock(path);
-        if (stampOf(path) == loaded.stamp) {
-            setAsideDamaged(path, parsed);
-            loaded.stamp = stampOf(path);
-            return loaded;
-        }
+    std::string bytes, why;
+    if (readWhole(path, &bytes, &loaded.stamp, &why) != ERROR_SUCCESS) {
+        report(path + " cannot be read (" + why + "): read as empty");
+        loaded.stamp = stampOf(path);  // reported once, not at every open
+        return loaded;
     }
+    ParsedHive parsed = parseHive(bytes, rootName);
+    reportSkipped(path, parsed);
+    loaded.hive = std::move(parsed.hive);
     return loaded;
 }
 
 DWORD saveHiveFile(const std::string& path, std::u16string_view rootName, const std::function<void(Hive&)>& apply,
                    LoadedHive* saved) {
+    struct stat st {};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) return ERROR_ACCESS_DENIED;  // nothing beside it either, not even the lock
+    const mode_t mode = exists ? st.st_mode & 07777 : 0644;
+
     FileLock lock(path);
     if (lock.error() != ERROR_SUCCESS) return lock.error();
-
-    std::string bytes;
+    std::string bytes, why;
     FileStamp stamp;
-    DWORD error = readWhole(path, &bytes, &stamp);
+    DWORD error = readWhole(path, &bytes, &stamp, &why);
     if (error != ERROR_SUCCESS) return error;  // never replace a hive that could not be read
     ParsedHive parsed = parseHive(bytes, rootName);
-    mode_t mode = 0644;
-    if (stamp.exists) {
-        struct stat st {};
-        if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
-    }
-    if (parsed.damaged) {
-        setAsideDamaged(path, parsed);
-        parsed.hive = Hive{};
-    } else if (!parsed.warnings.empty()) {
-        error = writeAtomically(path + ".bad", bytes, mode);
+    removeStaleTemporaries(path);
+    if (parsed.skipped > 0) {
+        std::string kept;
+        error = keepRescueCopy(path, bytes, mode, &kept);
         if (error != ERROR_SUCCESS) return error;
-        report(path + " had lines that did not parse: its old text is kept as " + path + ".bad");
+        report(path + " had lines that did not parse: its old text is kept as " + kept);
     }
 
     apply(parsed.hive);
