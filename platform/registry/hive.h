@@ -29,12 +29,14 @@ struct Value {
 struct Key {
     std::u16string path;  // below the root, components joined by '\\'; empty is the root itself
     std::vector<Value> values;  // in the order they were first set
-    FoldedIndex valueIndex;     // folded name -> position in `values`
+    FoldedIndex valueIndex;     // folded name -> position in `values`; kept by Hive::set
 };
 
 struct Hive {
-    std::vector<Key> keys;  // every key that exists, parents included, in the order made
-    FoldedIndex keyIndex;   // folded path -> position in `keys`
+    // Every key that exists, parents included, in the order made; grown by make() alone,
+    // which keeps the index in step.
+    std::vector<Key> keys;
+    FoldedIndex keyIndex;  // folded path -> position in `keys`
 
     // The key at `path` (case-insensitive), or null. Constant time in the number of keys.
     Key* find(std::u16string_view path);

@@ -33,6 +33,13 @@ FileStamp stampFrom(const struct stat& st) {
 
 // The most a hive file may hold; real ones hold a few kilobytes.
 constexpr off_t maxHiveBytes = off_t{64} << 20;
+constexpr char tooLarge[] = "larger than the 64 MB a hive may hold";
+
+// The platform error for the host's `error`, with its text in *why.
+DWORD failure(int error, std::string* why) {
+    *why = std::strerror(error);
+    return platform::errorFromErrno(error);
+}
 
 // The whole file; 0 with an empty text and a missing stamp when it does not exist. Only a
 // regular file of at most maxHiveBytes is read, and the open never waits (a FIFO is refused,
@@ -41,21 +48,16 @@ DWORD readWhole(const std::string& path, std::string* bytes, FileStamp* stamp, s
     bytes->clear();
     *stamp = FileStamp{};
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        if (errno == ENOENT) return ERROR_SUCCESS;
-        *why = std::strerror(errno);
-        return platform::errorFromErrno(errno);
-    }
+    if (fd < 0) return errno == ENOENT ? ERROR_SUCCESS : failure(errno, why);
     struct stat st {};
     DWORD error = ERROR_SUCCESS;
     if (::fstat(fd, &st) != 0) {
-        *why = std::strerror(errno);
-        error = platform::errorFromErrno(errno);
+        error = failure(errno, why);
     } else if (!S_ISREG(st.st_mode)) {
         *why = "not a regular file";
         error = ERROR_ACCESS_DENIED;
     } else if (st.st_size > maxHiveBytes) {
-        *why = "larger than the 64 MB a hive may hold";
+        *why = tooLarge;
         error = ERROR_NOT_ENOUGH_MEMORY;
     }
     if (error != ERROR_SUCCESS) {
@@ -70,13 +72,12 @@ DWORD readWhole(const std::string& path, std::string* bytes, FileStamp* stamp, s
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            *why = std::strerror(errno);
-            error = platform::errorFromErrno(errno);
+            error = failure(errno, why);
             break;
         }
         bytes->append(chunk, static_cast<size_t>(n));
         if (bytes->size() > static_cast<size_t>(maxHiveBytes)) {  // it grew while being read
-            *why = "larger than the 64 MB a hive may hold";
+            *why = tooLarge;
             error = ERROR_NOT_ENOUGH_MEMORY;
             break;
         }

@@ -1,5 +1,7 @@
 #include "platform/registry/hive_lines.h"
 
+#include <algorithm>
+
 #include "platform/kernel/wide_text.h"
 
 namespace platform::registry {
