@@ -50,15 +50,17 @@ LineReader::LineReader(std::string_view bytes) : bytes_(bytes) {
     } else if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
         at_ = 3;
     } else {
-        // Mostly ASCII, as export text is, UTF-16 has a zero in one byte of nearly every pair.
+        // Export text is mostly ASCII, so UTF-16 has zeros in one byte of many pairs (a
+        // quarter at least, even with other scripts in the first values) and hardly any in
+        // the other.
         size_t pairs = std::min(bytes.size(), sniffBytes) / 2, zeroFirst = 0, zeroSecond = 0;
         for (size_t i = 0; i < pairs; ++i) {
             zeroFirst += byte(2 * i) == 0;
             zeroSecond += byte(2 * i + 1) == 0;
         }
-        if (zeroSecond * 2 > pairs && zeroFirst * 4 < zeroSecond) {
+        if (zeroSecond * 4 >= pairs && zeroFirst * 4 < zeroSecond) {
             unitBytes_ = 2;
-        } else if (zeroFirst * 2 > pairs && zeroSecond * 4 < zeroFirst) {
+        } else if (zeroFirst * 4 >= pairs && zeroSecond * 4 < zeroFirst) {
             unitBytes_ = 2;
             bigEndian_ = true;
         }
