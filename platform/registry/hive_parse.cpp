@@ -222,7 +222,7 @@ public:
 
     // Takes one entry into the hive, or counts it as skipped.
     void take(const Entry& entry, EntryReader& reader) {
-        if (!entry.readable) return skip(entry, "not text");
+        if (!entry.readable) return skip(entry, "not UTF-8 or UTF-16 text");
         std::u16string_view line = entry.text;
         if (line.empty() || line[0] == u';') return;
         if (!seenHeader_) {
