@@ -1,6 +1,7 @@
 #include "platform/registry/hive.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "platform/kernel/wide_text.h"
 
@@ -58,13 +59,16 @@ const Value* Hive::findValue(const Key& key, std::u16string_view name) {
 }
 
 std::vector<const Key*> Hive::sortedKeys() const {
-    std::vector<std::pair<std::u16string_view, size_t>> order;
-    order.reserve(keyIndex.size());
-    for (const auto& [name, position] : keyIndex) order.emplace_back(name, position);
-    std::sort(order.begin(), order.end());
+    std::vector<std::u16string_view> foldedAt(keys.size());
+    for (const auto& [name, position] : keyIndex) foldedAt[position] = name;
+    std::vector<size_t> order(keys.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    // A hive read from a file this program wrote is in order already: checked in one pass.
+    auto before = [&](size_t a, size_t b) { return foldedAt[a] < foldedAt[b]; };
+    if (!std::is_sorted(order.begin(), order.end(), before)) std::sort(order.begin(), order.end(), before);
     std::vector<const Key*> sorted;
     sorted.reserve(order.size());
-    for (const auto& entry : order) sorted.push_back(&keys[entry.second]);
+    for (size_t position : order) sorted.push_back(&keys[position]);
     return sorted;
 }
 
