@@ -71,7 +71,8 @@ ParsedHive parseHive(std::string_view bytes, std::u16string_view rootName);
 
 // Writes export text in UTF-8: keys in name order, values in their order, strings as "text"
 // when they are a plain terminated string and as hex(1) bytes otherwise, so that every value
-// reads back with its exact type and size. Linear in the text written, apart from the sort.
+// reads back with its exact type and size. Linear in the text written (keys out of order are
+// sorted first).
 std::string formatHive(const Hive& hive, std::u16string_view rootName);
 
 }  // namespace platform::registry
