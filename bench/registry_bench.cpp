@@ -21,21 +21,27 @@ namespace fs = std::filesystem;
 
 enum Shape { manyValues, manyKeys, deepKeys };
 
-const fs::path& folder() {
-    static const fs::path path = [] {
-        fs::path p = fs::temp_directory_path() / ("orvix-bench-registry-" + std::to_string(::getpid()));
-        fs::create_directories(p);
-        return p;
-    }();
-    return path;
-}
-
-struct RemoveFolder {
-    ~RemoveFolder() {
+// The benchmark's own folder, removed at the end. In memory where the host has it: the
+// figures are the registry's work, not the disk's flush (a save flushes its file, which on a
+// busy disk can take seconds).
+struct BenchFolder {
+    fs::path path;
+    BenchFolder() {
         std::error_code ignored;
-        fs::remove_all(folder(), ignored);
+        const fs::path base = fs::is_directory("/dev/shm", ignored) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        path = base / ("orvix-bench-registry-" + std::to_string(::getpid()));
+        fs::create_directories(path);
     }
-} removeFolder;
+    ~BenchFolder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+const fs::path& folder() {
+    static const BenchFolder made;
+    return made.path;
+}
 
 // Writes the hive of one shape and size (the player's key always among its keys).
 std::string writeHive(Shape shape, int count) {
