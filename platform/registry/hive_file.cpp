@@ -13,6 +13,7 @@
 
 #include "platform/kernel/errors.h"
 #include "platform/kernel/host_errors.h"
+#include "platform/kernel/regular_file.h"
 #include "platform/registry/hive_writes.h"
 
 namespace platform::registry {
@@ -35,10 +36,13 @@ FileStamp stampFrom(const struct stat& st) {
 constexpr off_t maxHiveBytes = off_t{64} << 20;
 constexpr char tooLarge[] = "larger than the 64 MB a hive may hold";
 
-// The platform error for the host's `error`, with its text in *why.
-DWORD failure(int error, std::string* why) {
-    *why = std::strerror(error);
-    return platform::errorFromErrno(error);
+// Why a hive file could not be opened, in a few words.
+std::string openFailure(const std::string& path, DWORD error) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return "not a regular file";
+    if (error == ERROR_ACCESS_DENIED) return "access denied";
+    if (error == ERROR_PATH_NOT_FOUND) return "its folder is missing or not a folder";
+    return "error " + std::to_string(error);
 }
 
 // The whole file; 0 with an empty text and a missing stamp when it does not exist. Only a
@@ -47,22 +51,18 @@ DWORD failure(int error, std::string* why) {
 DWORD readWhole(const std::string& path, std::string* bytes, FileStamp* stamp, std::string* why) {
     bytes->clear();
     *stamp = FileStamp{};
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return errno == ENOENT ? ERROR_SUCCESS : failure(errno, why);
     struct stat st {};
     DWORD error = ERROR_SUCCESS;
-    if (::fstat(fd, &st) != 0) {
-        error = failure(errno, why);
-    } else if (!S_ISREG(st.st_mode)) {
-        *why = "not a regular file";
-        error = ERROR_ACCESS_DENIED;
-    } else if (st.st_size > maxHiveBytes) {
-        *why = tooLarge;
-        error = ERROR_NOT_ENOUGH_MEMORY;
-    }
-    if (error != ERROR_SUCCESS) {
-        ::close(fd);
+    int fd = platform::openRegularFile(path, O_RDONLY | O_CLOEXEC, &st, &error);
+    if (fd < 0) {
+        if (error == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
+        *why = openFailure(path, error);
         return error;
+    }
+    if (st.st_size > maxHiveBytes) {
+        ::close(fd);
+        *why = tooLarge;
+        return ERROR_NOT_ENOUGH_MEMORY;
     }
     *stamp = stampFrom(st);
     bytes->reserve(static_cast<size_t>(st.st_size));
@@ -72,7 +72,8 @@ DWORD readWhole(const std::string& path, std::string* bytes, FileStamp* stamp, s
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            error = failure(errno, why);
+            *why = std::strerror(errno);
+            error = platform::errorFromErrno(errno);
             break;
         }
         bytes->append(chunk, static_cast<size_t>(n));
