@@ -159,6 +159,25 @@ TEST_F(RegistryTest, TheOlderFormatsStringBytesAreEightBitText) {
     EXPECT_EQ(readText(hive).rfind("Windows Registry Editor Version 5.00\n", 0), 0u);
 }
 
+TEST_F(RegistryTest, UTF16WithoutAMarkIsToldEvenWhenOtherScriptsComeEarly) {
+    const std::u16string name(120, u'\u4e2d');
+    const std::u16string text = u"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wide]\r\n\"name\"=\"" +
+                                name + u"\"\r\n\"n\"=dword:00000007\r\n";
+    for (bool bigEndian : {false, true}) {
+        std::string bytes;
+        for (char16_t c : text) {
+            bytes += static_cast<char>(bigEndian ? c >> 8 : c & 0xFF);
+            bytes += static_cast<char>(bigEndian ? c & 0xFF : c >> 8);
+        }
+        writeText(hive, bytes);
+        restart();
+        bool found = false;
+        EXPECT_EQ(query(u"Software\\Wide", u"name", &found), wide(name)) << bigEndian;
+        EXPECT_EQ(query(u"Software\\Wide", u"n", &found), (std::vector<uint8_t>{7, 0, 0, 0})) << bigEndian;
+    }
+    EXPECT_TRUE(reported.empty());
+}
+
 TEST_F(RegistryTest, ManySkippedLinesAreNamedUpToTenAndCountedBeyond) {
     std::string text = joined(goodLines);
     for (int i = 0; i < 25; ++i) text += "junk\n";
