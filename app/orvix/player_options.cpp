@@ -21,6 +21,13 @@ bool isFolder(const std::string& path) {
     return fs::is_directory(path, ignored);
 }
 
+// A device, FIFO, folder or the like: never a settings file (and never opened to find out).
+bool existsAndIsNotAFile(const std::string& path) {
+    std::error_code ignored;
+    const fs::file_status status = fs::status(path, ignored);
+    return fs::exists(status) && !fs::is_regular_file(status);
+}
+
 // The folder named in "NAME=DIR".
 std::string cardFolder(const std::string& card) {
     size_t equals = card.find('=');
@@ -101,6 +108,10 @@ bool parsePlayerOptions(int argc, char** argv, PlayerOptions* options, std::stri
             }
             options->network = value;
         } else if (arg == "--registry") {
+            if (existsAndIsNotAFile(value)) {
+                *error = "--registry needs a regular file (or a new one), not \"" + value + "\"";
+                return false;
+            }
             options->registry = value;
         } else if (platform::selectAudioBackend(value.c_str()) != 0) {
             *error = "--audio needs sdl, null, wav:FILE or wav-fast:FILE, not \"" + value + "\"";
