@@ -146,13 +146,7 @@ void answer(int client) {
     sendAll(client, window ? "1\n" : "0\n");
     if (!window) return;
     ::shutdown(client, SHUT_RDWR);
-    SetForegroundWindow(window);
-    void (*raise)() = nullptr;
-    {
-        std::lock_guard guard(others().lock);
-        raise = others().raise;
-    }
-    if (raise) raise();
+    bringToFront(window);
 }
 
 void answerForever(int listener) {
@@ -280,6 +274,16 @@ bool foregroundElsewhere(HWND window, bool* delivered) {
 }  // namespace platform::wm
 
 namespace platform {
+
+void bringToFront(HWND window) {
+    SetForegroundWindow(window);
+    void (*raise)() = nullptr;
+    {
+        std::lock_guard guard(others().lock);
+        raise = others().raise;
+    }
+    if (raise) raise();
+}
 
 void setRaiseHandler(void (*raise)()) {
     std::lock_guard guard(others().lock);
