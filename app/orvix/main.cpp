@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/orvix/player_options.h"
+#include "desktop_link/desktop_link.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/named_mutex.h"
 #include "platform/kernel/time.h"
@@ -51,7 +52,9 @@ int main(int argc, char** argv) {
     if (!platform::startHost(options.host, error)) {
         return fail(error + (options.host.headless ? "" : "; --headless runs without a window"), hostFailed);
     }
+    startDesktopLink();
     int result = WinMain(GetModuleHandleW(nullptr), nullptr, options.commandLine.data(), SW_SHOW);
+    stopDesktopLink();
     if (options.startupTime) reportStartupTime(startedAt.QuadPart);
     if (!platform::stopHost(error)) {
         fail("script: " + error, hostFailed);

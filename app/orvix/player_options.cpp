@@ -162,6 +162,12 @@ void printUsage(FILE* to) {
         "  --resources DIR       where the numbered PNG resources are\n"
         "  --startup-time        print the time from start to the first painted panel\n"
         "  --help                this text\n"
-        "after --: the program's own command line, for example INSTALL\n",
+        "after --: the program's own command line, for example INSTALL\n"
+        "keys in the window: F1 previous, F2 next, F3 stop, F4 or Space play/pause, F5 display,\n"
+        "  Return the action key, + and - (or up and down) the volume; the media keys (play/pause,\n"
+        "  stop, next, previous, volume, mute) act the same; the wheel scrolls the list and tree;\n"
+        "  files and folders dropped on the window are added to the play list\n"
+        "desktop: an MPRIS 2 media player on the session bus (org.mpris.MediaPlayer2.orvix), so\n"
+        "  playerctl -p orvix play|pause|next|previous|stop|metadata|volume works\n",
         to);
 }
