@@ -124,7 +124,7 @@ Step acceptCandidate(uint32_t* p) {
         player.verifyNextHeader = 0;
         player.frameCounter = 0;
         player.bufferConsumed = 0;
-        player.streamPos = 0;
+        player.streamPos = player.streamStart;
         if (player.channelCount == 0) player.channelCount = isMono(h) ? 1 : 2;
         *p = player.frameOffset;
         return Step::searchOn;
@@ -158,7 +158,8 @@ bool passesSearch(const uint8_t* h) {
 // The window ran out during the search. Before the first sync the search may go on in the
 // next window, within the first 0x18000 bytes, as long as the window can move forward.
 bool moveOnBeforeSync() {
-    if (player.syncEstablished || player.streamPos >= player.fileSize || player.streamPos >= firstSyncLimit) {
+    if (player.syncEstablished || player.streamPos >= player.fileSize ||
+        player.streamPos - player.streamStart >= firstSyncLimit) {
         return false;
     }
     bool moreInFile = static_cast<uint64_t>(player.bufferFileOffset) + player.readValid < player.fileSize;
@@ -185,9 +186,48 @@ uint32_t search(uint32_t p) {
     }
 }
 
+// The window holds the stream from its start to the file's end (a seek may then restart
+// without I/O).
+bool windowHoldsStream() {
+    return player.wholeFileBuffered && player.readValid != 0 && player.bufferFileOffset == player.streamStart &&
+           static_cast<uint64_t>(player.streamStart) + player.readValid == player.fileSize;
+}
+
+// Makes the window start `bytes` further into the file: a window that holds the whole file is
+// moved down in place (the file is closed by then), any other is read anew from there.
+uint32_t skipLeadingBytes(uint32_t bytes) {
+    if (player.wholeFileBuffered && bytes <= player.readValid) {
+        std::memmove(player.readBuffer, player.readBuffer + bytes, player.readValid - bytes);
+        player.readValid -= bytes;
+        player.bufferFileOffset += bytes;
+        player.fileRemaining -= static_cast<int32_t>(bytes);
+        if (guardWritten()) std::memset(player.readBuffer + player.readValid, 0, guardBytes);
+        return 0;
+    }
+    player.bufferConsumed = bytes;
+    uint32_t result = refillReadBuffer();
+    return result == resultEndOfStream ? 0 : result;  // a file that is all tag has no frames
+}
+
+// Reads the file's first window and its leading tags; a well-formed ID3v2 tag is passed over
+// so that the frame search and the VBR tag look both start behind it.
+uint32_t readStreamStart() {
+    if (uint32_t result = refillReadBuffer()) return result;
+    LeadingId3 id3 = parseId3Tag();
+    if (id3.length != 0) {
+        if (uint32_t result = skipLeadingBytes(id3.length)) return result;
+        player.streamStart = id3.length;
+        player.streamPos = id3.length;
+    }
+    parseVbrTag(id3.vbrLook);
+    return 0;
+}
+
 uint32_t restartStream() {
+    const bool seek = seeking();  // looked at once: the other thread may ask for a seek meanwhile
+    const bool keepWindow = seek && windowHoldsStream();
     player.verifyNextHeader = 1;
-    if (seeking()) {
+    if (seek) {
         player.syncEstablished = 1;  // the channel layout is known already
     } else {
         player.channelCount = 0;
@@ -209,13 +249,17 @@ uint32_t restartStream() {
     resetDecoderHistory(player.decoder);
     player.lastStreamError = 0;
     player.referenceHeader = 0;
+    if (keepWindow) {
+        // The window still holds the stream: no I/O and no tag parsing.
+        player.fileRemaining = static_cast<int32_t>(player.fileSize - player.streamStart);
+        player.streamPos = player.streamStart;
+        return 0;
+    }
     player.bufferFileOffset = 0;
     player.fileRemaining = static_cast<int32_t>(player.fileSize);
+    player.streamStart = 0;
     player.streamPos = 0;
-    if (seeking() && player.wholeFileBuffered) return 0;  // the window still holds the file
-    uint32_t result = refillReadBuffer();
-    if (result == 0) parseLeadingTags();
-    return result;
+    return readStreamStart();
 }
 
 uint32_t nextFrame(bool* syncLost) {

@@ -136,7 +136,7 @@ TEST_F(LeadingTags, AnId3TagIsCopiedWhenTheOptionAsksAndTheSearchFindsTheFrameBe
         {"ID3v2.3 of 300 bytes", 0x800, id3Tag(300), 300, true},
         {"ID3v2.4 of 1000 bytes", 0x800, id3Tag(1000, 4), 512, true},
         {"option off", 0, id3Tag(300), 0, true},      // the first sync stands in for the tag
-        {"option off, long tag", 0, id3Tag(1000), 0, false},  // no sync within 512 bytes
+        {"option off, long tag", 0, id3Tag(1000), 0, true},  // skipped whole: the option only copies
         {"ID3v2.2", 0x800, id3Tag(300, 2), 0, true},
         {"unsynchronised", 0x800, id3Tag(300, 3, 0x80), 0, true},
     };
