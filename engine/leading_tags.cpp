@@ -83,7 +83,7 @@ void takeXingOrInfo(uint64_t p, bool xing) {
     uint32_t frames = bigEndian32(b + 8);
     int64_t bytes = bigEndian32(b + 12);
     auto near = [bytes](int64_t size) { return std::llabs(size - bytes) < tagPage; };
-    if (!near(player.fileSize) && !near(static_cast<int64_t>(player.fileSize) - player.streamStart)) return;
+    if (!near(player.fileSize) && !near(static_cast<int64_t>(player.streamEnd) - player.streamStart)) return;
     if (xing) {
         player.tagFrameCount = frames;
         player.variableBitrate = 1;
@@ -102,7 +102,7 @@ void takeVbri(uint64_t p) {
     uint32_t bytes = bigEndian32(b + 10);
     uint32_t frames = bigEndian32(b + 14);
     uint64_t pages = roundUpToPage(bytes);
-    if (pages != roundUpToPage(player.fileSize) && pages != roundUpToPage(player.fileSize - player.streamStart)) return;
+    if (pages != roundUpToPage(player.fileSize) && pages != roundUpToPage(player.streamEnd - player.streamStart)) return;
     if (frames > 1) frames -= 1;
     player.tagFrameCount = frames;
     player.variableBitrate = 1;

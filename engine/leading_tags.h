@@ -18,5 +18,6 @@ LeadingId3 parseId3Tag();
 
 // Looks for a Xing, Info or VBRI tag in a first frame at `firstFrame` of `readBuffer` and sets
 // `tagFrameCount`, `infoTag`, `leadingTag` and, for a Xing or VBRI tag, `variableBitrate`.
-// A tag's byte count may be that of the whole file or of the stream from `streamStart` on.
+// A tag's byte count may be that of the whole file or of the stream from `streamStart` to
+// `streamEnd` (the audio without the tags around it).
 void parseVbrTag(uint32_t firstFrame);
