@@ -3,8 +3,10 @@
 // with a cover picture whose data is full of false sync patterns, a Xing or Info frame before
 // the audio, and trailing ID3v1 and APEv2 tags.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,9 +27,8 @@ inline void putText(std::vector<uint8_t>& b, size_t at, const std::string& text)
 }
 
 inline void append(std::vector<uint8_t>& to, const std::vector<uint8_t>& bytes) {
-    size_t at = to.size();
-    to.resize(at + bytes.size());
-    if (!bytes.empty()) std::memcpy(to.data() + at, bytes.data(), bytes.size());
+    to.reserve(to.size() + bytes.size());
+    std::copy(bytes.begin(), bytes.end(), std::back_inserter(to));
 }
 
 // Four header bytes of a frame and its length.
