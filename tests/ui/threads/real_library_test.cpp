@@ -92,7 +92,7 @@ std::vector<Track> threeTracks() {
 }
 constexpr int32_t firstFrames = 354;
 
-class SkipBackAtTheEnd : public PlayingPanelTest {
+class TrackEnds : public PlayingPanelTest {
 protected:
     // Plays the three tracks with a skip back tapped while the first is held at `frame`.
     void playWithSkipBackAt(int32_t frame) {
@@ -106,10 +106,15 @@ protected:
         waitForEndOfList();
     }
 
-    void expectLaterTracksWhole() {
-        expectWhole(frames, "b2.mp3", 64);
-        expectWhole(frames, "b3.mp3", 75);
-        std::vector<int16_t> later = joined({sessionPcm["b2.mp3"], sessionPcm["b3.mp3"]});
+    // The tracks (name, frames) played whole at the end of what the device was given, and
+    // nothing faulted.
+    void expectLastTracksWhole(const std::vector<std::pair<std::string, size_t>>& tracks) {
+        std::vector<std::vector<int16_t>> parts;
+        for (const auto& [name, count] : tracks) {
+            expectWhole(frames, name, count);
+            parts.push_back(sessionPcm[name]);
+        }
+        std::vector<int16_t> later = joined(parts);
         std::vector<int16_t> pcm = played();
         ASSERT_GE(pcm.size(), later.size());
         EXPECT_TRUE(std::equal(later.begin(), later.end(), pcm.end() - static_cast<std::ptrdiff_t>(later.size())));
@@ -117,22 +122,22 @@ protected:
     }
 };
 
-TEST_F(SkipBackAtTheEnd, ASkipBackAfterTheLastFrameIsDroppedAndTheNextTracksPlayWhole) {
+TEST_F(TrackEnds, ASkipBackAfterTheLastFrameIsDroppedAndTheNextTracksPlayWhole) {
     playWithSkipBackAt(firstFrames);
     expectWhole(frames, "b1.mp3", firstFrames);
     EXPECT_EQ(frames.filesStarted(), (std::vector<std::string>{"b1.mp3", "b2.mp3", "b3.mp3"}));
-    expectLaterTracksWhole();
+    expectLastTracksWhole({{"b2.mp3", 64}, {"b3.mp3", 75}});
     EXPECT_TRUE(played() == joined({sessionPcm["b1.mp3"], sessionPcm["b2.mp3"], sessionPcm["b3.mp3"]}));
 }
 
-TEST_F(SkipBackAtTheEnd, ASkipBackInTheLastSecondLandsAndTheNextTracksPlayWhole) {
+TEST_F(TrackEnds, ASkipBackInTheLastSecondLandsAndTheNextTracksPlayWhole) {
     const int32_t at = firstFrames - 27;  // 0.7 s before the end
     playWithSkipBackAt(at);
     std::vector<int32_t> first = frames.numbersOf("b1.mp3");
     std::vector<int32_t> expected = oneTo(static_cast<size_t>(at));
     for (int32_t f = at - 190; f <= firstFrames; ++f) expected.push_back(f);
     EXPECT_EQ(first, expected);
-    expectLaterTracksWhole();
+    expectLastTracksWhole({{"b2.mp3", 64}, {"b3.mp3", 75}});
 }
 
 // Four tracks of one format.
@@ -141,7 +146,7 @@ std::vector<Track> fourTracks() {
             {"c3.mp3", testStream("l3-si_huff.bit")}, {"c4.mp3", testStream("l3-si.bit")}};
 }
 
-TEST_F(PlayingPanelTest, PlayNextNextThenSkipBackWhileTheTrackEndsGoesOnWithoutAFault) {
+TEST_F(TrackEnds, PlayNextNextThenSkipBackWhileTheTrackEndsGoesOnWithoutAFault) {
     startWith(fourTracks());
     frames.holdAt("c1.mp3", 10);
     frames.holdAt("c2.mp3", 10);
@@ -157,13 +162,7 @@ TEST_F(PlayingPanelTest, PlayNextNextThenSkipBackWhileTheTrackEndsGoesOnWithoutA
     waitForEndOfList();
 
     EXPECT_EQ(frames.filesStarted(), (std::vector<std::string>{"c1.mp3", "c2.mp3", "c3.mp3", "c4.mp3"}));
-    expectWhole(frames, "c3.mp3", 75);
-    expectWhole(frames, "c4.mp3", 118);
-    std::vector<int16_t> later = joined({sessionPcm["c3.mp3"], sessionPcm["c4.mp3"]});
-    std::vector<int16_t> pcm = played();
-    ASSERT_GE(pcm.size(), later.size());
-    EXPECT_TRUE(std::equal(later.begin(), later.end(), pcm.end() - static_cast<std::ptrdiff_t>(later.size())));
-    expectNoFault(logText());
+    expectLastTracksWhole({{"c3.mp3", 75}, {"c4.mp3", 118}});
 }
 
 }  // namespace
