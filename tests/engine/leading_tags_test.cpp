@@ -220,6 +220,13 @@ TEST_F(LeadingTags, AWellFormedId3TagOfAnySizeIsSkippedWholeAndAnyOtherIsNoTag) 
                 EXPECT_EQ(result.frames[0].streamPos, c.tag.size());
                 EXPECT_EQ(result.frames[0].header.ID, 1u);
                 EXPECT_EQ(player.streamStart, c.tag.size());
+                // A seek back starts the stream over behind the tag, the window kept or read anew.
+                player.seekState = 1;
+                player.streamRestart = 1;
+                auto again = reader.readAll(false);
+                ASSERT_EQ(again.frames.size(), static_cast<size_t>(audioFrames));
+                EXPECT_EQ(again.frames[0].streamPos, c.tag.size());
+                player.seekState = 0;
             } else {
                 EXPECT_EQ(player.streamStart, 0u);  // the search starts at the file's first byte
                 EXPECT_NE(result.frames.size(), static_cast<size_t>(audioFrames));
