@@ -156,38 +156,15 @@ inline uint32_t quadrupleB(BitStream& s, uint32_t* used) {
     return fields;
 }
 
-}  // namespace
-
-// The two decoders are built twice, and the processor chooses when the program starts: where it
-// has them, the shifts that take a count from a register and the leading-zero count of newer
-// x86-64 processors (x86-64-v3) shorten the chain of dependent steps from one code to the next.
-// The same source, so the same results.
-#if defined(__x86_64__)
-#define ORVIX_NEWER_X86 __attribute__((target_clones("arch=x86-64-v3", "default")))
-#else
-#define ORVIX_NEWER_X86
-#endif
-
-ORVIX_NEWER_X86 int32_t* decodeBigValuesPortable(BitReader& in, uint32_t table, int32_t* out, uint32_t count) {
+__attribute__((always_inline)) inline int32_t* bigValues(BitReader& in, uint32_t table, int32_t* out, uint32_t count) {
     const HuffmanTable& t = huffmanTables[table & 31];
     if (t.width == 0) return zeroWords(out, count);
     if (t.width == 8) return decodePairs<false>(in, huffmanEntries8 + t.offset, 0, out, count / 2);
     return decodePairs<true>(in, huffmanEntries16 + t.offset, t.linbits, out, count / 2);
 }
 
-namespace {
-
-using BigValuesDecoder = int32_t* (*)(BitReader&, uint32_t, int32_t*, uint32_t);
-const BigValuesDecoder bigValuesKernel = ORVIX_AVX2_OR(decodeBigValuesWide, decodeBigValuesPortable);
-
-}  // namespace
-
-int32_t* decodeBigValues(BitReader& in, uint32_t table, int32_t* out, uint32_t count) {
-    return bigValuesKernel(in, table, out, count);
-}
-
-ORVIX_NEWER_X86 uint32_t decodeCount1(BitReader& in, uint32_t tableSelect, int32_t* spectrum, uint32_t firstLine,
-                                      int32_t bitsLeft) {
+__attribute__((always_inline)) inline uint32_t count1(BitReader& in, uint32_t tableSelect, int32_t* spectrum,
+                                                     uint32_t firstLine, int32_t bitsLeft) {
     // The region starts out silent: only quadruples with a value are written.
     fillWords(0, spectrum + firstLine, kLinesPerGranule - firstLine);
     BitStream s = BitStream::at(in);
@@ -222,6 +199,38 @@ ORVIX_NEWER_X86 uint32_t decodeCount1(BitReader& in, uint32_t tableSelect, int32
     in.pos = s.position(in);
     while (end > 0 && spectrum[end - 1] == 0) --end;
     return end;
+}
+
+// The count1 decoder is built twice, and the processor chooses when the program starts: where
+// it has them, the shifts that take a count from a register and the leading-zero count of newer
+// x86-64 processors (x86-64-v3) shorten the chain of dependent steps from one code to the next.
+// The same source, so the same results.
+ORVIX_NEWER_X86 uint32_t count1Newer(BitReader& in, uint32_t select, int32_t* spectrum, uint32_t first, int32_t bitsLeft) {
+    return count1(in, select, spectrum, first, bitsLeft);
+}
+uint32_t count1Portable(BitReader& in, uint32_t select, int32_t* spectrum, uint32_t first, int32_t bitsLeft) {
+    return count1(in, select, spectrum, first, bitsLeft);
+}
+
+using BigValuesKernel = int32_t* (*)(BitReader&, uint32_t, int32_t*, uint32_t);
+using Count1Kernel = uint32_t (*)(BitReader&, uint32_t, int32_t*, uint32_t, int32_t);
+
+// The big values from the wide lookup where the processor is a newer x86-64 one.
+const BigValuesKernel bigValuesKernel = ORVIX_NEWER_X86_OR(decodeBigValuesWide, decodeBigValuesPortable);
+const Count1Kernel count1Kernel = ORVIX_NEWER_X86_OR(count1Newer, count1Portable);
+
+}  // namespace
+
+int32_t* decodeBigValues(BitReader& in, uint32_t table, int32_t* out, uint32_t count) {
+    return bigValuesKernel(in, table, out, count);
+}
+
+int32_t* decodeBigValuesPortable(BitReader& in, uint32_t table, int32_t* out, uint32_t count) {
+    return bigValues(in, table, out, count);
+}
+
+uint32_t decodeCount1(BitReader& in, uint32_t tableSelect, int32_t* spectrum, uint32_t firstLine, int32_t bitsLeft) {
+    return count1Kernel(in, tableSelect, spectrum, firstLine, bitsLeft);
 }
 
 int decodeHuffman(BitCursor* cursor, int32_t* spectrum, uint32_t* nonZeroCount, const GranuleInfo* gi,

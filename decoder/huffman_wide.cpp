@@ -4,9 +4,8 @@
 
 #include "decoder/fill_words.h"
 #include "decoder/huffman_pairs.h"
+#include "decoder/kernel_choice.h"
 #include "decoder/tables.h"
-
-#define ORVIX_NEWER_X86 __attribute__((target("arch=x86-64-v3")))
 
 namespace {
 

@@ -11,6 +11,7 @@
 
 #include "decoder/huffman.h"
 #include "decoder/huffman_wide.h"
+#include "decoder/kernel_choice.h"
 
 #if defined(__x86_64__)
 
@@ -44,7 +45,7 @@ std::vector<uint8_t> randomBits(std::mt19937& rng, size_t bytes, double ones) {
 class WideKernel : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 on this processor";
+        if (!newerX86()) GTEST_SKIP() << "not a newer x86-64 processor";
     }
 };
 

@@ -5,6 +5,7 @@
 #include "data_files.h"
 #include "decoder/huffman.h"
 #include "decoder/huffman_wide.h"
+#include "decoder/kernel_choice.h"
 #include "tests/decoder/bit_writer.h"
 
 namespace {
@@ -20,7 +21,7 @@ struct BigValuesKernel {
 std::vector<BigValuesKernel> bigValuesKernels() {
     std::vector<BigValuesKernel> kernels{{"portable", decodeBigValuesPortable, true}};
 #if defined(__x86_64__)
-    kernels.push_back({"wide", decodeBigValuesWide, __builtin_cpu_supports("avx2") != 0});
+    kernels.push_back({"wide", decodeBigValuesWide, newerX86()});
 #endif
     return kernels;
 }
