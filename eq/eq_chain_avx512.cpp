@@ -66,19 +66,26 @@ ORVIX_AVX512 void storeState(const Pipeline& p, EqFilter* const* filters, int co
 }
 
 // One step: lane 0 takes `sample`, every other lane the output of the lane below; the lanes
-// of `active` filter and keep their new state (biquadStep's arithmetic, modulo 2^64).
+// of `active` filter and keep their new state (biquadStep's arithmetic, modulo 2^64). The terms
+// are summed in the order that puts the fewest steps between one step's output and feedback
+// and the next step's (sums modulo 2^64 do not depend on the order).
+template <bool AllActive>
 ORVIX_AVX512 inline void step(Pipeline& p, const Coefficients& c, int32_t sample, __mmask8 active) {
     const __m512i x = _mm512_alignr_epi64(p.out, _mm512_set1_epi64(sample), 7);
-    const __m512i feedback = _mm512_add_epi64(_mm512_srai_epi64(_mm512_mul_epi32(c.a1, p.y1), 12),
-                                              _mm512_srai_epi64(_mm512_mul_epi32(c.a2, p.y2), 12));
-    const __m512i rest = _mm512_sub_epi64(
-        _mm512_add_epi64(_mm512_mul_epi32(c.b1, p.x1), _mm512_mul_epi32(c.b2, p.x2)), feedback);
-    const __m512i acc = _mm512_add_epi64(rest, _mm512_mul_epi32(c.b0, x));
+    const __m512i known = _mm512_sub_epi64(
+        _mm512_add_epi64(_mm512_mul_epi32(c.b1, p.x1), _mm512_mul_epi32(c.b2, p.x2)),
+        _mm512_srai_epi64(_mm512_mul_epi32(c.a2, p.y2), 12));
+    const __m512i acc = _mm512_sub_epi64(_mm512_add_epi64(known, _mm512_mul_epi32(c.b0, x)),
+                                         _mm512_srai_epi64(_mm512_mul_epi32(c.a1, p.y1), 12));
     p.out = _mm512_srai_epi64(acc, 23);
-    p.x2 = _mm512_mask_mov_epi64(p.x2, active, p.x1);
-    p.x1 = _mm512_mask_mov_epi64(p.x1, active, x);
-    p.y2 = _mm512_mask_mov_epi64(p.y2, active, p.y1);
-    p.y1 = _mm512_mask_mov_epi64(p.y1, active, _mm512_srai_epi64(acc, 11));
+    if constexpr (AllActive) {
+        p.x2 = p.x1, p.x1 = x, p.y2 = p.y1, p.y1 = _mm512_srai_epi64(acc, 11);
+    } else {
+        p.x2 = _mm512_mask_mov_epi64(p.x2, active, p.x1);
+        p.x1 = _mm512_mask_mov_epi64(p.x1, active, x);
+        p.y2 = _mm512_mask_mov_epi64(p.y2, active, p.y1);
+        p.y1 = _mm512_mask_mov_epi64(p.y1, active, _mm512_srai_epi64(acc, 11));
+    }
 }
 
 // The last stage's output of the step, clipped to 16 bits.
@@ -94,37 +101,45 @@ inline __mmask8 activeLanes(uint32_t t, uint32_t frames, int count) {
     return static_cast<__mmask8>(((2u << highest) - 1) & ~((1u << lowest) - 1));
 }
 
+
+// Steps first..last of the channels' pipelines over the buffer: step t takes sample t of each
+// channel (while there is one) and gives the last stage's output for sample t - lag (once there
+// is one). The steps where every stage has a sample need no masks.
+template <uint32_t Channels, bool Full>
+ORVIX_AVX512 inline void runSteps(Pipeline* p, const Coefficients& c, int count, int16_t* buffer, uint32_t frames,
+                                  uint32_t first, uint32_t last, __m512i lastLane) {
+    const uint32_t lag = static_cast<uint32_t>(count - 1);
+    for (uint32_t t = first; t < last; ++t) {
+        const __mmask8 active = Full ? 0xFF : activeLanes(t, frames, count);
+        for (uint32_t ch = 0; ch < Channels; ++ch)
+            step<Full>(p[ch], c, t < frames ? buffer[Channels * t + ch] : 0, active);
+        if (Full || t >= lag)
+            for (uint32_t ch = 0; ch < Channels; ++ch) buffer[Channels * (t - lag) + ch] = lastOutput(p[ch], lastLane);
+    }
+}
+
+template <uint32_t Channels>
+ORVIX_AVX512 inline void runChannels(EqFilter* const* filters, int count, int16_t* buffer, uint32_t frames) {
+    const Coefficients c = loadCoefficients(filters, count);
+    const __m512i lastLane = _mm512_set1_epi64(count - 1);
+    const uint32_t lag = static_cast<uint32_t>(count - 1);
+    Pipeline p[Channels];
+    for (uint32_t ch = 0; ch < Channels; ++ch) p[ch] = loadState(filters, count, ch);
+    // Filling the pipelines, running full, draining them.
+    const uint32_t filled = std::min(lag, frames);
+    runSteps<Channels, false>(p, c, count, buffer, frames, 0, filled, lastLane);
+    runSteps<Channels, true>(p, c, count, buffer, frames, filled, frames, lastLane);
+    runSteps<Channels, false>(p, c, count, buffer, frames, std::max(filled, frames), frames + lag, lastLane);
+    for (uint32_t ch = 0; ch < Channels; ++ch) storeState(p[ch], filters, count, ch);
+}
+
 }  // namespace
 
 ORVIX_AVX512 void eqRunChainAvx512(EqFilter* const* filters, int count, int16_t* buffer, uint32_t frames,
                                    uint32_t channels) {
     if (frames == 0) return;
-    const Coefficients c = loadCoefficients(filters, count);
-    const __m512i lastLane = _mm512_set1_epi64(count - 1);
-    const uint32_t lag = static_cast<uint32_t>(count - 1);  // steps from a sample's entry to its output
-    const uint32_t steps = frames + lag;
-    if (channels == 1) {
-        Pipeline p = loadState(filters, count, 0);
-        for (uint32_t t = 0; t < steps; ++t) {
-            step(p, c, t < frames ? buffer[t] : 0, activeLanes(t, frames, count));
-            if (t >= lag) buffer[t - lag] = lastOutput(p, lastLane);
-        }
-        storeState(p, filters, count, 0);
-        return;
-    }
-    Pipeline left = loadState(filters, count, 0), right = loadState(filters, count, 1);
-    for (uint32_t t = 0; t < steps; ++t) {
-        const __mmask8 active = activeLanes(t, frames, count);
-        const bool entering = t < frames;
-        step(left, c, entering ? buffer[2 * t] : 0, active);
-        step(right, c, entering ? buffer[2 * t + 1] : 0, active);
-        if (t >= lag) {
-            buffer[2 * (t - lag)] = lastOutput(left, lastLane);
-            buffer[2 * (t - lag) + 1] = lastOutput(right, lastLane);
-        }
-    }
-    storeState(left, filters, count, 0);
-    storeState(right, filters, count, 1);
+    if (channels == 1) runChannels<1>(filters, count, buffer, frames);
+    else runChannels<2>(filters, count, buffer, frames);
 }
 
 #endif
