@@ -2,8 +2,9 @@
 // Running a chain of biquad stages over a buffer of interleaved 16-bit PCM: each sample through
 // every stage in order (biquadStep's arithmetic), clipped only at the end. Two kernels give the
 // same samples and leave the same filter state: the portable one, and one for processors with
-// AVX-512 that keeps the state in registers across the buffer and runs the stages of both
-// channels at once. eqRunChain is the one the processor allows, chosen at start-up.
+// AVX-512 that keeps the state in registers across the buffer and runs all stages of both
+// channels at once (a stage per 64-bit lane, in 256-bit vectors for up to four stages, else
+// 512-bit ones). eqRunChain is the one the processor allows, chosen at start-up.
 
 #include <cstdint>
 

@@ -31,7 +31,8 @@ void PrintTo(const BigValuesKernel& kernel, std::ostream* os) { *os << kernel.na
 class BigValueKernels : public ::testing::TestWithParam<BigValuesKernel> {
 protected:
     void SetUp() override {
-        if (!GetParam().available) GTEST_SKIP() << "the processor lacks what the " << GetParam().name << " kernel needs";
+        if (!GetParam().available)
+            GTEST_SKIP() << "the processor lacks what the " << GetParam().name << " kernel needs";
     }
 };
 

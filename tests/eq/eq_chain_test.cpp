@@ -19,7 +19,10 @@ using Filters = std::array<EqFilter, EQ_BAND_COUNT>;
 void referenceChain(Filters& f, int count, int16_t* buffer, uint32_t frames, uint32_t channels) {
     for (uint32_t i = 0; i < frames * channels; ++i) {
         int32_t x = buffer[i];
-        for (int k = 0; k < count; ++k) x = biquadStep(f[static_cast<size_t>(k)].c, f[static_cast<size_t>(k)].state[i % channels], x);
+        for (int k = 0; k < count; ++k) {
+            EqFilter& filter = f[static_cast<size_t>(k)];
+            x = biquadStep(filter.c, filter.state[i % channels], x);
+        }
         buffer[i] = static_cast<int16_t>(std::clamp<int32_t>(x, -32768, 32767));
     }
 }
@@ -44,7 +47,8 @@ std::vector<ChainKernel> chainKernels() {
 class EqChainKernels : public ::testing::TestWithParam<ChainKernel> {
 protected:
     void SetUp() override {
-        if (!GetParam().available) GTEST_SKIP() << "the processor lacks what the " << GetParam().name << " kernel needs";
+        if (!GetParam().available)
+            GTEST_SKIP() << "the processor lacks what the " << GetParam().name << " kernel needs";
     }
 
     // Runs the kernel and the reference over the same input, cut into buffers of random
