@@ -21,10 +21,13 @@ ORVIX_NEWER_X86 inline int32_t* decodeWidePairs(BitReader& in, const uint32_t* t
     BitStream s = BitStream::at(in);
     const uint32_t firstShift = 64 - firstBits;
     for (uint32_t i = 0; i < pairs && s.position(in) <= in.limit; ++i, out += 2) {
-        s.refill();
+        // A pair takes at most 36 bits and a code at most 19 (the generator checks both), so the
+        // code lies within the bits the stream still holds from the last refill: its look-ups
+        // need not wait for the next one.
         uint32_t e = table[s.bits >> firstShift];
         // Codes longer than the first level: a link to the level for the bits that follow.
         while (__builtin_expect(!(e & 1), 0)) e = table[(e >> 11) + fieldAt(s.bits, (e >> 6) & 31, (e >> 1) & 31)];
+        s.refill();
         takePair<Escaped>(s, wideLeaf(e), linbits, out);
     }
     in.pos = s.position(in);

@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr int maxLinbits = 13;  // the most any table has
+
 // The longest code below node, counted from the node.
 int depthBelow(const TrieNode& node) {
     int most = 0;
@@ -97,6 +99,18 @@ bool buildWideBigValueTable(const HuffmanCodeTable& table, bool escaped, int fir
     for (const auto& code : table.codes) {
         int signs = (code.x != 0 && !(escaped && code.x == 15)) + (code.y != 0 && !(escaped && code.y == 15));
         longest = std::max(longest, code.length + signs);
+    }
+    // The decoder looks a code up in the bits left over from the last pair: at least 56 were
+    // there, and no pair may take so many that fewer than the longest code remain.
+    int longestCode = 0, longestPair = 0;
+    for (const auto& code : table.codes) {
+        auto bits = [&](int v) { return (v != 0) + (escaped && v == 15 ? maxLinbits : 0); };
+        longestCode = std::max(longestCode, code.length);
+        longestPair = std::max(longestPair, code.length + bits(code.x) + bits(code.y));
+    }
+    if (56 - longestPair < longestCode) {
+        std::cerr << "huffman table " << table.number << ": a pair may leave too few bits for the next code\n";
+        return false;
     }
     wide.firstBits = std::min(longest, firstLimit);
     wide.entries.clear();

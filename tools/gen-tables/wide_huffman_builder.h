@@ -25,6 +25,7 @@ struct WideHuffmanForm {
 // Builds the wide form of one big-value table; escaped says whether magnitude 15 is followed
 // by linbits (a sign is put into an entry only for a value without them). firstLimit caps the
 // first level's index bits, nextLimit those of the further levels. False (with a message on
-// stderr) when the codes are not prefix-free.
+// stderr) when the codes are not prefix-free, or when a pair with the most linbits (13) could
+// leave fewer of the decoder's 56 bits than the longest code needs.
 bool buildWideBigValueTable(const HuffmanCodeTable& table, bool escaped, int firstLimit, int nextLimit,
                             WideHuffmanForm& wide);
