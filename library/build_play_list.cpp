@@ -144,7 +144,9 @@ uint32_t buildPlayList() {
         uint32_t error = scanSource();
         if (error || store().count == 0) {
             freeStore();
-            library.shuffleCount = 0;
+            // The shuffle table still comes with the first build: an append into this empty
+            // list shuffles into it and keeps the play mode the menu shows.
+            makeShuffleOrder(0, true);
             return error;
         }
         makeShuffleOrder(store().count, true);

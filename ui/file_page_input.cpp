@@ -70,7 +70,7 @@ void showMask(const WCHAR* text) {
 
 void storeInCurrentSlot(std::u16string_view text) {
     WCHAR* slot = currentPathSlot();
-    size_t length = std::min(text.size(), size_t{PATH_SLOT_CHARS - 1});
+    size_t length = std::min(text.size(), size_t{PATH_SLOT_CHARS});
     *std::copy_n(text.begin(), length, slot) = 0;
     showMask(slot);
 }

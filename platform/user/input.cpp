@@ -174,6 +174,12 @@ HWND mainWindow() {
     return mainWindowLocked();
 }
 
+std::u16string mainWindowText() {
+    Lock held = lock();
+    Window* w = find(mainWindowLocked());
+    return w ? w->text : std::u16string();
+}
+
 void setInputGrab(HWND window) {
     Lock held = lock();
     State& s = state();

@@ -3,6 +3,8 @@
 // buttons, in screen pixels. The SDL host, the headless host's test API and the script runner
 // all come in here; the window layer then routes the input as messages (see messages.h).
 
+#include <string>
+
 #include "platform/gdi/geometry.h"
 #include "platform/user/types.h"
 
@@ -45,6 +47,10 @@ bool focusTakesText();
 
 // The main window: the first top-level window the program created that still exists.
 HWND mainWindow();
+
+// The main window's text as the window keeps it, read without a message to the window's
+// thread, which may be busy for a while (a host asks it on its own thread); empty without one.
+std::u16string mainWindowText();
 
 // While a modal platform window (a menu, a message box) is up, it takes all stylus and key
 // input. Null ends the grab.

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/gdi/escape.h"
 #include "platform/kernel/named_mutex.h"
 #include "platform/kernel/wide_text.h"
 #include "platform/user/focus.h"
@@ -146,6 +147,9 @@ void answer(int client) {
     sendAll(client, window ? "1\n" : "0\n");
     if (!window) return;
     ::shutdown(client, SHUT_RDWR);
+    // The display is the device's, shared by its programs, and this process shows it: the
+    // asker lights it as it brings our window up (the program reads the power state back).
+    setDisplayPowered(true);
     SetForegroundWindow(window);
     void (*raise)() = nullptr;
     {

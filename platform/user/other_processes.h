@@ -20,7 +20,8 @@ void answerOtherProcesses();
 // process, as a stand-in handle; null when none has one.
 HWND findWindowElsewhere(LPCWSTR className, LPCWSTR title);
 
-// For a stand-in handle: asks its process to bring the window to the front and returns true
+// For a stand-in handle: asks its process to bring the window to the front, and to switch on
+// the device's display, which that process shows; returns true
 // (*delivered says whether the request got there). False when the handle is not a stand-in.
 bool foregroundElsewhere(HWND window, bool* delivered);
 
