@@ -183,6 +183,8 @@ ORVIX_AVX512_INLINE void runLanes(EqFilter* const* filters, int count, int16_t* 
     else runChannels<L, 2>(filters, count, buffer, frames);
 }
 
+static_assert(EQ_BAND_COUNT <= EightLanes::lanes, "every stage has a lane");
+
 }  // namespace
 
 ORVIX_AVX512 void eqRunChainAvx512(EqFilter* const* filters, int count, int16_t* buffer, uint32_t frames,
