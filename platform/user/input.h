@@ -16,6 +16,10 @@ void stylusDown(int x, int y, bool holdGesture = false);
 void stylusMove(int x, int y);  // only while the stylus is down
 void stylusUp(int x, int y);
 
+// The mouse wheel turned by `delta` (WHEEL_DELTA a notch, positive away from the user) over the
+// screen point (x, y): WM_MOUSEWHEEL to the window there, unless a modal window holds the input.
+void rollWheel(int x, int y, int delta);
+
 // A key press (WM_KEYDOWN then WM_KEYUP) for the focus window.
 void pressKey(UINT key);
 // A typed character for the focus window (a key-down that TranslateMessage turns into WM_CHAR).

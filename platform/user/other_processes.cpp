@@ -150,13 +150,7 @@ void answer(int client) {
     // The display is the device's, shared by its programs, and this process shows it: the
     // asker lights it as it brings our window up (the program reads the power state back).
     setDisplayPowered(true);
-    SetForegroundWindow(window);
-    void (*raise)() = nullptr;
-    {
-        std::lock_guard guard(others().lock);
-        raise = others().raise;
-    }
-    if (raise) raise();
+    bringToFront(window);
 }
 
 void answerForever(int listener) {
@@ -284,6 +278,16 @@ bool foregroundElsewhere(HWND window, bool* delivered) {
 }  // namespace platform::wm
 
 namespace platform {
+
+void bringToFront(HWND window) {
+    SetForegroundWindow(window);
+    void (*raise)() = nullptr;
+    {
+        std::lock_guard guard(others().lock);
+        raise = others().raise;
+    }
+    if (raise) raise();
+}
 
 void setRaiseHandler(void (*raise)()) {
     std::lock_guard guard(others().lock);

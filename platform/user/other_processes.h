@@ -33,4 +33,8 @@ namespace platform {
 // to come to the front; null (the start) does nothing more than activate the window.
 void setRaiseHandler(void (*raise)());
 
+// Activates one of our windows and brings the host's desktop window up, as a second start's
+// request does.
+void bringToFront(HWND window);
+
 }  // namespace platform

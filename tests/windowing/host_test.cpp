@@ -13,6 +13,7 @@
 
 #include "platform/gdi/draw.h"
 #include "platform/gdi/objects.h"
+#include "platform/host/desktop_requests.h"
 #include "platform/host/headless/headless.h"
 #include "platform/host/host.h"
 #include "platform/host/script.h"
@@ -226,14 +227,20 @@ testing::AssertionResult startDummySdlHost() {
     return testing::AssertionFailure() << error;
 }
 
-TEST(SdlHost, MapsMouseAndKeysOntoTheScreenAndClosingSendsClose) {
-    ASSERT_TRUE(startDummySdlHost());
+// The recording test window, in front with the focus, nothing recorded yet.
+HWND frontTestWindow() {
     registerTestClass();
     HWND w = CreateWindowExW(0, testClass, u"Orvix", WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr, nullptr, nullptr);
     SetForegroundWindow(w);
     SetFocus(w);
     platform::pumpPending();
     recorder().clear();
+    return w;
+}
+
+TEST(SdlHost, MapsMouseAndKeysOntoTheScreenAndClosingSendsClose) {
+    ASSERT_TRUE(startDummySdlHost());
+    HWND w = frontTestWindow();
     auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
@@ -269,6 +276,64 @@ TEST(SdlHost, MapsMouseAndKeysOntoTheScreenAndClosingSendsClose) {
     for (const Seen& s : recorder().of(w, WM_KEYDOWN)) keys.push_back(s.wParam);
     EXPECT_EQ(keys, (std::vector<WPARAM>{VK_F23, VK_VOLUME_UP_KEY}));
     EXPECT_EQ(recorder().of(w, WM_CLOSE).size(), 1u);
+    if (IsWindow(w)) DestroyWindow(w);
+    platform::pumpPending();
+}
+
+TEST(SdlHost, MediaKeysSpaceWheelDropsMuteAndTheTrackTitleReachThePlayer) {
+    ASSERT_TRUE(startDummySdlHost());
+    HWND w = frontTestWindow();
+    platform::takeDroppedPaths();
+    platform::takeDesktopRequests();
+    platform::setTrackTitle(u"Small Rain - Orvix");
+    auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+    for (SDL_Keycode key : {SDLK_AUDIOPLAY, SDLK_AUDIONEXT, SDLK_AUDIOPREV, SDLK_AUDIOSTOP, SDLK_SPACE, SDLK_VOLUMEUP,
+                            SDLK_VOLUMEDOWN, SDLK_AUDIOMUTE}) {
+        SDL_Event k{};
+        k.type = SDL_KEYDOWN;
+        k.key.keysym.sym = key;
+        push(k);
+    }
+    SDL_Event space{};
+    space.type = SDL_TEXTINPUT;  // Space's text: played already, so not typed
+    space.text.text[0] = ' ';
+    push(space);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -2;  // two notches towards the user
+    wheel.wheel.mouseX = 100;
+    wheel.wheel.mouseY = 200;
+    push(wheel);
+    SDL_Event drop{};
+    drop.type = SDL_DROPFILE;
+    drop.drop.file = SDL_strdup("/music/Small Rain.mp3");
+    push(drop);
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    push(q);
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (recorder().of(w, WM_CLOSE).empty() && std::chrono::steady_clock::now() < end) platform::pumpFor(10);
+    std::string title;
+    for (Uint32 id = 1; id < 16 && title.empty(); ++id) {
+        if (SDL_Window* window = SDL_GetWindowFromID(id)) title = SDL_GetWindowTitle(window);
+    }
+    platform::stopSdlHost();
+    platform::setTrackTitle(u"");
+
+    std::vector<UINT> buttons;
+    for (const Seen& s : recorder().of(w, WM_HOTKEY)) buttons.push_back(HIWORD(static_cast<uintptr_t>(s.lParam)));
+    EXPECT_EQ(buttons, (std::vector<UINT>{VK_APP4, VK_APP2, VK_APP1, VK_APP3, VK_APP4}));
+    std::vector<WPARAM> keys;
+    for (const Seen& s : recorder().of(w, WM_KEYDOWN)) keys.push_back(s.wParam);
+    EXPECT_EQ(keys, (std::vector<WPARAM>{VK_VOLUME_UP_KEY, VK_VOLUME_DOWN_KEY}));
+    EXPECT_TRUE(recorder().of(w, WM_CHAR).empty());
+    auto wheels = recorder().of(w, WM_MOUSEWHEEL);
+    ASSERT_EQ(wheels.size(), 1u);
+    EXPECT_EQ(static_cast<int16_t>(HIWORD(wheels[0].wParam)), -2 * WHEEL_DELTA);
+    EXPECT_EQ(wheels[0].lParam, MAKELPARAM(50, 100));
+    EXPECT_EQ(platform::takeDroppedPaths(), (std::vector<std::string>{"/music/Small Rain.mp3"}));
+    EXPECT_EQ(platform::takeDesktopRequests(), (std::vector<platform::DesktopRequest>{platform::DesktopRequest::Mute}));
+    EXPECT_EQ(title, "Small Rain - Orvix");
     if (IsWindow(w)) DestroyWindow(w);
     platform::pumpPending();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gdi/geometry.h"
+#include "platform/host/desktop_requests.h"
 #include "platform/host/picture.h"
 #include "platform/kernel/beep.h"
 #include "platform/kernel/wide_text.h"
@@ -67,6 +68,19 @@ void onKey(const SDL_KeyboardEvent& e) {
         case SDLK_DELETE: pressKey(VK_DELETE); break;
         case SDLK_HOME: pressKey(VK_HOME); break;
         case SDLK_END: pressKey(VK_END); break;
+        // The keyboard's media keys act as the hand-held's buttons and volume keys; Space is
+        // play/pause where no edit box takes it as text.
+        case SDLK_AUDIOPREV: pressHardwareButton(VK_APP1); break;
+        case SDLK_AUDIONEXT: pressHardwareButton(VK_APP2); break;
+        case SDLK_AUDIOSTOP: pressHardwareButton(VK_APP3); break;
+        case SDLK_AUDIOPLAY: pressHardwareButton(VK_APP4); break;
+        case SDLK_SPACE:
+            if (!focusTakesText()) pressHardwareButton(VK_APP4);
+            break;
+        case SDLK_VOLUMEUP: pressKey(VK_VOLUME_UP_KEY); break;
+        case SDLK_VOLUMEDOWN: pressKey(VK_VOLUME_DOWN_KEY); break;
+        case SDLK_AUDIOMUTE:
+        case SDLK_MUTE: requestDesktop(DesktopRequest::Mute); break;
         default: break;
     }
 }
@@ -76,6 +90,8 @@ void onText(const char* utf8) {
     for (char16_t c : toUtf16(utf8)) {
         if ((c == u'+' || c == u'-') && !focusTakesText()) {
             pressKey(c == u'+' ? VK_VOLUME_UP_KEY : VK_VOLUME_DOWN_KEY);
+        } else if (c == u' ' && !focusTakesText()) {
+            // the key press has played or paused already
         } else {
             typeCharacter(c);
         }
@@ -119,6 +135,15 @@ void onEvent(SdlHost& h, const SDL_Event& e) {
             if (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT) {
                 stylusUp(toScreen(e.button.x, h.scale), toScreen(e.button.y, h.scale));
             }
+            break;
+        case SDL_MOUSEWHEEL: {
+            int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            if (notches) rollWheel(toScreen(e.wheel.mouseX, h.scale), toScreen(e.wheel.mouseY, h.scale), notches * WHEEL_DELTA);
+            break;
+        }
+        case SDL_DROPFILE:
+            dropHostPath(e.drop.file);
+            SDL_free(e.drop.file);
             break;
         case SDL_KEYDOWN: onKey(e.key); break;
         case SDL_TEXTINPUT: onText(e.text.text); break;
@@ -172,7 +197,8 @@ void present(SdlHost& h) {
 // Read without a message: this thread must keep presenting while the program's thread is
 // busy (a one-second error display, a long scan under the hourglass).
 void followTitle(SdlHost& h) {
-    std::u16string title = mainWindowText();
+    std::u16string title = trackTitle();
+    if (title.empty()) title = mainWindowText();
     if (title.empty()) title = u"Orvix";
     if (title == h.title) return;
     h.title = title;
