@@ -29,9 +29,13 @@ struct Event : platform::KernelObject {
         return WAIT_OBJECT_0;
     }
 
+    // Wakes after letting go of the lock, so that a waiter woken on another thread (or in
+    // place of this one on a single core) does not at once block on the lock still held.
     void set() {
-        std::lock_guard guard(lock);
-        signalled = true;
+        {
+            std::lock_guard guard(lock);
+            signalled = true;
+        }
         if (manualReset) {
             changed.notify_all();
         } else {
