@@ -1,5 +1,8 @@
 #include "platform/audio/device.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -25,6 +28,15 @@ constexpr DWORD_PTR returning = 1;
 Clock::duration playTime(size_t bytes, const WAVEFORMATEX& format) {
     double ms = static_cast<double>(bytes) * 1000.0 / format.nAvgBytesPerSec / platform::timeScale();
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(ms));
+}
+
+// A fast device has no pace to keep: its thread need not run the moment a buffer comes.
+// Woken without taking the processor from the writer, it finds several buffers queued at
+// once on a busy or single core, instead of one thread switch there and back per buffer.
+// Should the system refuse, the thread merely stays as it was.
+void runAsBatch() {
+    sched_param param{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);
 }
 
 }  // namespace
@@ -78,7 +90,7 @@ MMRESULT Device::unprepare(WAVEHDR* header) {
 }
 
 MMRESULT Device::write(WAVEHDR* header) {
-    std::lock_guard guard(lock_);
+    std::unique_lock lock(lock_);
     if (closing_) return MMSYSERR_INVALHANDLE;
     if (!(header->dwFlags & WHDR_PREPARED)) return WAVERR_UNPREPARED;
     if (header->dwFlags & WHDR_INQUEUE) return WAVERR_STILLPLAYING;
@@ -90,6 +102,7 @@ MMRESULT Device::write(WAVEHDR* header) {
         countUnderrun();
         ranDry_ = false;
     }
+    lock.unlock();  // the audio thread, woken, finds the lock free
     changed_.notify_all();
     return MMSYSERR_NOERROR;
 }
@@ -198,6 +211,7 @@ void Device::deliverDone(std::unique_lock<std::mutex>& lock) {
 }
 
 void Device::run() {
+    if (pace_ == Pace::Fast) runAsBatch();
     if (callback_) callback_(handle_, WOM_OPEN, instance_, 0, 0);
     const size_t chunk = std::max<size_t>(format_.nAvgBytesPerSec / chunksPerSecond / format_.nBlockAlign, 1) *
                          format_.nBlockAlign;
