@@ -18,7 +18,7 @@ namespace platform::audio {
 
 enum class Pace {
     RealTime,  // the audio thread consumes the queue at the rate of the platform clock
-    Fast,      // the audio thread consumes every buffer as soon as it is queued
+    Fast,      // the audio thread (a batch thread) consumes every buffer as soon as it runs
     Pulled,    // an outside consumer (the SDL audio thread) takes bytes through pull()
 };
 
