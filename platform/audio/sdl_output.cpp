@@ -3,7 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace platform::audio {
 namespace {
@@ -11,12 +14,22 @@ namespace {
 // About 23 ms at 44.1 kHz: short enough for pause to feel immediate.
 constexpr Uint16 sdlFrames = 1024;
 
+// Closing an SDL device drops what SDL and the sound server still hold. Unless a pause or reset
+// threw the sound away, the device plays this much silence after it first, so that the end of
+// the last track is heard (the server holds a quarter of a second at most, as configured for
+// the tests); the wall-clock bound only matters when the device stopped pulling altogether.
+constexpr double playOutSeconds = 0.4;
+constexpr auto playOutBound = std::chrono::seconds(2);
+
 class SdlOutput : public Puller {
 public:
     explicit SdlOutput(Device& device) : device_(device) {}
 
     ~SdlOutput() override {
-        if (id_ != 0) SDL_CloseAudioDevice(id_);  // returns once no callback runs any more
+        if (id_ != 0) {
+            playOut();
+            SDL_CloseAudioDevice(id_);  // returns once no callback runs any more
+        }
         if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
@@ -49,8 +62,22 @@ private:
         static_cast<SdlOutput*>(self)->fill(stream, static_cast<size_t>(length));
     }
 
+    void playOut() {
+        if (!device_.soundHandedOn()) return;
+        const uint64_t frames = static_cast<uint64_t>(device_.format().nSamplesPerSec * playOutSeconds);
+        auto end = std::chrono::steady_clock::now() + playOutBound;
+        while (silentFrames_.load() < frames && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
     void fill(Uint8* stream, size_t length) {
         size_t got = device_.pull(stream, length);
+        if (got == 0) {
+            silentFrames_ += length / device_.format().nBlockAlign;
+        } else {
+            silentFrames_ = 0;
+        }
         applyVolume(reinterpret_cast<int16_t*>(stream), got / 2);
         std::memset(stream + got, 0, length - got);  // silence: paused, or the queue ran dry
     }
@@ -67,6 +94,7 @@ private:
     }
 
     Device& device_;
+    std::atomic<uint64_t> silentFrames_{0};  // played since the queue last gave sound
     SDL_AudioDeviceID id_ = 0;
     bool initialised_ = false;
 };

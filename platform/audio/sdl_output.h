@@ -1,6 +1,7 @@
 #pragma once
 // The machine's sound through SDL2: SDL's audio thread pulls the device's queue, applies the
-// device volume and plays silence when the queue has run dry.
+// device volume and plays silence when the queue has run dry. Destroying the output lets the
+// sound already pulled play out before the SDL device closes (unless a pause or reset dropped it).
 
 #include <memory>
 #include <string>
