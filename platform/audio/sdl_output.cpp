@@ -3,12 +3,48 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
+#include <initializer_list>
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <thread>
 
 namespace platform::audio {
+namespace {
+
+// SDL's reason, on one line.
+std::string sdlError() {
+    std::string text = SDL_GetError();
+    size_t end = text.find_first_of("\r\n");
+    return end == std::string::npos ? text : text.substr(0, end);
+}
+
+bool mentions(std::string text, std::initializer_list<const char*> words) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* word : words) {
+        if (text.find(word) != std::string::npos) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string openFailure(const std::string& sdlText, const WAVEFORMATEX& format) {
+    std::string reason;
+    if (mentions(sdlText, {"busy", "in use"})) {
+        reason = "the sound device is busy (another program has it)";
+    } else if (mentions(sdlText, {"format", "channels", "rate", "unsupported"})) {
+        reason = "the sound device refuses 16-bit " + std::string(format.nChannels == 1 ? "mono" : "stereo") + " at " +
+                 std::to_string(format.nSamplesPerSec) + " Hz";
+    } else if (mentions(sdlText, {"connect", "no such", "not found", "no available"})) {
+        reason = "no sound device to play on";
+    } else {
+        reason = "the sound device would not open";
+    }
+    return reason + " (SDL: " + sdlText + ")";
+}
+
 namespace {
 
 // About 23 ms at 44.1 kHz: short enough for pause to feel immediate.
@@ -35,7 +71,7 @@ public:
 
     bool open(std::string* error) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            *error = SDL_GetError();
+            *error = "no sound server or sound card answers (SDL: " + sdlError() + ")";
             return false;
         }
         initialised_ = true;
@@ -50,7 +86,7 @@ public:
         SDL_AudioSpec have{};
         id_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);  // SDL converts to what the card takes
         if (id_ == 0) {
-            *error = SDL_GetError();
+            *error = openFailure(sdlError(), f);
             return false;
         }
         SDL_PauseAudioDevice(id_, 0);

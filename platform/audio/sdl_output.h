@@ -10,8 +10,12 @@
 
 namespace platform::audio {
 
-// Starts pulling `device` through an SDL audio device of its format; null with *error set
-// when SDL has no sound device to offer.
+// Starts pulling `device` through an SDL audio device of its format; null with *error set to
+// what a user needs to know (no sound server, a busy device, a refused format, ...) when SDL
+// cannot play.
 std::unique_ptr<Puller> openSdlOutput(Device& device, std::string* error);
+
+// The reason an SDL device of `format` did not open, from SDL's own text, followed by it.
+std::string openFailure(const std::string& sdlText, const WAVEFORMATEX& format);
 
 }  // namespace platform::audio

@@ -43,8 +43,8 @@ struct Follow {
         }
         return true;
     }
-    size_t firstLoud(const std::vector<int16_t>& samples, int level) const {
-        for (size_t i = 0; i < samples.size(); ++i) {
+    size_t firstLoud(const std::vector<int16_t>& samples, int level, size_t fromFrame = 0) const {
+        for (size_t i = fromFrame * channels; i < samples.size(); ++i) {
             if (std::abs(samples[i]) >= level) return i / channels;
         }
         return samples.size() / channels;
@@ -113,24 +113,30 @@ Hearing hear(const std::vector<int16_t>& recording, const std::vector<int16_t>& 
         h.problem = "the expected sound is too short or silent to be found";
         return h;
     }
+    // Where the first sound was heard, and how loud: the best correlation near the recording's
+    // first sound, unless a neighbour matches sample for sample where it does not (a sound that
+    // repeats itself correlates alike at several places). A sound before it that is not the
+    // expected one (a beep of the user interface) is passed over.
     double quietest = *std::min_element(gains.begin(), gains.end());
-    size_t firstRecorded = f.firstLoud(recording, static_cast<int>(loud * quietest / 2));
-    if (firstRecorded + probe > f.recordedFrames()) {
-        h.problem = "the recording holds no sound";
-        return h;
-    }
-    // Where the first sound was heard, and how loud: the best correlation, unless a neighbour
-    // matches sample for sample where it does not (a sound that repeats itself correlates alike
-    // at several places).
-    size_t found = f.bestOffset(firstExpected, firstRecorded);
-    double estimate = f.estimatedGain(found, firstExpected);
-    double gain = gains.front();
-    for (double g : gains) {
-        if (std::fabs(g - estimate) < std::fabs(gain - estimate)) gain = g;
-    }
-    if (!f.windowMatches(found, firstExpected, gain)) {
+    const int heardLevel = static_cast<int>(loud * quietest / 2);
+    size_t found = 0;
+    double gain = gains.front(), estimate = 0;
+    bool exact = false;
+    for (size_t from = 0; !exact;) {
+        size_t firstRecorded = f.firstLoud(recording, heardLevel, from);
+        if (firstRecorded + probe > f.recordedFrames()) {
+            h.problem = estimate == 0 ? "the recording holds no sound"
+                                      : "the first sound was heard at a volume of " + std::to_string(estimate) +
+                                            " or changed, not at any of the device's volumes";
+            return h;
+        }
+        found = f.bestOffset(firstExpected, firstRecorded);
+        estimate = f.estimatedGain(found, firstExpected);
+        for (double g : gains) {
+            if (std::fabs(g - estimate) < std::fabs(gain - estimate)) gain = g;
+        }
+        exact = f.windowMatches(found, firstExpected, gain);
         size_t lo = firstRecorded > reach ? firstRecorded - reach : 0;
-        bool exact = false;
         for (size_t o = lo; o < firstRecorded + reach && !exact; ++o) {
             for (double g : gains) {
                 if (f.windowMatches(o, firstExpected, g)) {
@@ -141,11 +147,7 @@ Hearing hear(const std::vector<int16_t>& recording, const std::vector<int16_t>& 
                 }
             }
         }
-        if (!exact) {
-            h.problem = "the first sound was heard at a volume of " + std::to_string(estimate) +
-                        " or changed, not at any of the device's volumes";
-            return h;
-        }
+        from = firstRecorded + reach;
     }
     // Back from there for as long as the recording matches: the server records a sink from the
     // moment it plays, so the silence a stream starts with may be cut short, but never its sound.

@@ -14,10 +14,9 @@
 #include "engine/player_state.h"
 #include "platform/audio/audio_backend.h"
 #include "tests/real/heard_sound.h"
+#include "tests/real/played_pcm.h"
 #include "tests/real/sink_recording.h"
 #include "tests/real/test_servers.h"
-#include "tests/support/pcm_capture.h"
-#include "tools/orvix-decode/stream_decode.h"
 #include "tools/orvix-play/play_files.h"
 
 namespace {
@@ -34,18 +33,6 @@ struct Track {
 
 std::string vector(const char* name) { return std::string(ORVIX_VECTOR_DIR) + "/" + name; }
 std::string demo(const char* name) { return std::string(ORVIX_SOURCE_DIR) + "/demo/" + name; }
-
-// What a session hands the device for a file: the decoder's PCM, then the fade-out tail.
-std::vector<int16_t> playedPcm(const std::string& path, uint32_t channels) {
-    std::vector<int16_t> pcm;
-    StreamReport report{};
-    EXPECT_EQ(decodeStream(path, orvix::testing::collectPcm, &pcm, &report), 0u) << path;
-    if (pcm.empty()) return pcm;
-    std::vector<int16_t> fade(tailLength() / 2);
-    fillFade(fade.data(), static_cast<uint32_t>(fade.size() / channels), channels, pcm[pcm.size() - channels], pcm.back());
-    pcm.insert(pcm.end(), fade.begin(), fade.end());
-    return pcm;
-}
 
 // The silence after the last sound that tells the recording has everything played.
 size_t settleFrames(uint32_t rate) { return rate / 2; }
@@ -97,7 +84,7 @@ TEST_P(WholeTrackTest, IsHeardWholeAtTheDeviceVolumeWithoutAGap) {
     ASSERT_EQ(play({track.path}), 0) << errorText();
     EXPECT_EQ(errorText(), "");
     ASSERT_TRUE(sink.waitForSilenceAfterSound(settleFrames(track.rate)));
-    Hearing heard = orvix::testing::hear(sink.samples(), playedPcm(track.path, track.channels), track.channels,
+    Hearing heard = orvix::testing::hear(sink.samples(), orvix::testing::playedPcm(track.path), track.channels,
                                          {deviceGain()});
     expectWhole(heard);
     EXPECT_EQ(heard.pieces.size(), 1u);
@@ -119,7 +106,7 @@ TEST_F(RealSoundTest, TwoTracksOfOneFormatFollowEachOtherWithTheTailBetween) {
     ASSERT_TRUE(sink.ok()) << sink.problem();
     ASSERT_EQ(play({first, second}), 0) << errorText();
     ASSERT_TRUE(sink.waitForSilenceAfterSound(settleFrames(44100)));
-    std::vector<int16_t> expected = playedPcm(first, 2), secondPcm = playedPcm(second, 2);
+    std::vector<int16_t> expected = orvix::testing::playedPcm(first), secondPcm = orvix::testing::playedPcm(second);
     const size_t tailStart = expected.size() / 2 - tailLength() / 4;
     expected.insert(expected.end(), secondPcm.begin(), secondPcm.end());
     Hearing heard = orvix::testing::hear(sink.samples(), expected, 2, {deviceGain()});
@@ -150,7 +137,7 @@ TEST_F(RealSoundTest, AnUnderrunIsCountedAndReportedAndTheSoundGoesOn) {
     EXPECT_EQ(platform::audioUnderruns(), 1u);
     EXPECT_EQ(errorText(), "orvix-play: the sound device ran dry 1 times\n");
     ASSERT_TRUE(sink.waitForSilenceAfterSound(settleFrames(44100)));
-    Hearing heard = orvix::testing::hear(sink.samples(), playedPcm(track, 2), 2, {deviceGain()});
+    Hearing heard = orvix::testing::hear(sink.samples(), orvix::testing::playedPcm(track), 2, {deviceGain()});
     expectWhole(heard);
     EXPECT_EQ(heard.silences(), 1u);
 }
