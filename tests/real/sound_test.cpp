@@ -142,4 +142,35 @@ TEST_F(RealSoundTest, AnUnderrunIsCountedAndReportedAndTheSoundGoesOn) {
     EXPECT_EQ(heard.silences(), 1u);
 }
 
+// The playing thread pauses the device at frame 100 until a while of silence has been heard,
+// then plays on; at frame 300 the volume goes down a step.
+void pauseAndSoften(int32_t frame) {
+    if (frame == 100) {
+        pauseOutput();
+        heldSink->waitForSilenceAfterSound(settleFrames(44100));
+        resumeOutput();
+    }
+    if (frame == 300) {
+        player.volume = player.volume - 1;
+        setVolume(player.volume, 1);
+    }
+}
+
+TEST_F(RealSoundTest, APauseLosesAndRepeatsNothingAndAVolumeChangeIsHeard) {
+    const std::string track = demo("[Orvix Quartet] Morning Light.mp3");
+    SinkRecording sink(44100, 2);
+    ASSERT_TRUE(sink.ok()) << sink.problem();
+    heldSink = &sink;
+    ASSERT_EQ(play({track}, &pauseAndSoften), 0) << errorText();
+    ASSERT_TRUE(sink.waitForSilenceAfterSound(settleFrames(44100)));
+    double loud = orvix::testing::volumeGain(volumeWordForStep(player.volume + 1)), softer = deviceGain();
+    Hearing heard = orvix::testing::hear(sink.samples(), orvix::testing::playedPcm(track), 2, {loud, softer});
+    expectWhole(heard);
+    EXPECT_EQ(heard.silences(), 1u) << "the pause, and nothing else";
+    EXPECT_EQ(platform::audioUnderruns(), 0u);
+    ASSERT_FALSE(heard.pieces.empty());
+    EXPECT_EQ(heard.pieces.front().gain, loud);
+    EXPECT_EQ(heard.pieces.back().gain, softer);
+}
+
 }  // namespace
