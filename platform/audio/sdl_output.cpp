@@ -1,14 +1,10 @@
 #include "platform/audio/sdl_output.h"
 
 #include <SDL.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <initializer_list>
@@ -16,23 +12,6 @@
 
 namespace platform::audio {
 namespace {
-
-// The sound server's client thread (libpulse's, started inside SDL_InitSubSystem) is born with
-// the nice level of the thread that starts it, and SDL raises only its own audio thread: on a
-// busy machine a thread at the normal level came too late and the server played silence. So the
-// subsystem is started at SDL's own audio thread's level, where the system allows it.
-constexpr int soundThreadNice = -10;
-
-bool startAudio() {
-    const pid_t self = static_cast<pid_t>(::syscall(SYS_gettid));
-    errno = 0;
-    const int before = ::getpriority(PRIO_PROCESS, static_cast<id_t>(self));
-    const bool known = errno == 0;
-    if (known && before > soundThreadNice) ::setpriority(PRIO_PROCESS, static_cast<id_t>(self), soundThreadNice);
-    const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (known) ::setpriority(PRIO_PROCESS, static_cast<id_t>(self), before);
-    return started;
-}
 
 // SDL's reason, on one line.
 std::string sdlError() {
@@ -91,7 +70,7 @@ public:
     }
 
     bool open(std::string* error) {
-        if (!startAudio()) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             *error = "no sound server or sound card answers (SDL: " + sdlError() + ")";
             return false;
         }
