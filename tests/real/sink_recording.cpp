@@ -100,7 +100,7 @@ std::vector<int16_t> SinkRecording::samples() const {
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     size_t whole = bytes.size() / (2 * channels_) * channels_;  // parec may be mid-frame
     std::vector<int16_t> samples(whole);
-    std::memcpy(samples.data(), bytes.data(), whole * 2);
+    if (whole > 0) std::memcpy(samples.data(), bytes.data(), whole * 2);
     return samples;
 }
 
