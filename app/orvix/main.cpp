@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/orvix/player_options.h"
+#include "app/orvix/script_states.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/time.h"
 #include "platform/user/window_pos.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!applyPlayerOptions(options, &error)) return fail(error, badCommandLine);
+    addPlayerScriptStates();
     if (!platform::startHost(options.host, error)) {
         return fail(error + (options.host.headless ? "" : "; --headless runs without a window"), hostFailed);
     }

@@ -56,8 +56,11 @@ TEST_F(ProgramTest, AKillOfAPlayingPlayerLeavesAWholeHiveAndWavFile) {
     std::ofstream(script) << "tap 119 300\nwait 3600000\n";
     fs::path wav = folder / "out.wav";
     bool signalled = false;
-    // Paced by the platform clock: the kill comes while the track plays.
-    ProgramRun run = runPlayer({"--audio", "wav:" + wav.string(), "--card", "Storage Card=" + card.string()}, {}, [&](int pid) {
+    // Paced by the platform clock at five times real time: the track lasts over six seconds, so
+    // that the kill comes while it plays however busy the machine is.
+    const std::vector<std::string> options = {"--time-scale", "5", "--audio", "wav:" + wav.string(), "--card",
+                                              "Storage Card=" + card.string()};
+    ProgramRun run = runPlayer(options, {}, [&](int pid) {
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         auto written = [&] {
             std::error_code missing;

@@ -18,7 +18,8 @@ TEST_F(ProgramTest, ATapOnPlayPlaysTheCardsTrack) {
     fs::path card = folder / "card";
     fs::create_directories(card);
     fs::copy_file(fs::path(ORVIX_VECTOR_DIR) / "l3-si.bit", card / "a1.mp3");
-    std::ofstream(script) << "tap 119 300\nwait 3000\nquit\n";
+    // Until the list has played out and playback has stopped, however long the machine takes.
+    std::ofstream(script) << "tap 119 300\nwaitfor stopped\nquit\n";
     fs::path wav = folder / "out.wav";
     ProgramRun run = runPlayer({"--audio", "wav-fast:" + wav.string(), "--card", "Storage Card=" + card.string()});
     EXPECT_EQ(run.status, 0) << run.errors;

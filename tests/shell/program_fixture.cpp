@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/kernel/named_mutex.h"
+
 namespace shell_test {
 
 namespace fs = std::filesystem;
@@ -24,6 +26,10 @@ void ProgramTest::SetUp() {
 }
 
 void ProgramTest::TearDown() { fs::remove_all(folder); }
+
+fs::path ProgramTest::instanceLock() const {
+    return runtime / "orvix" / platform::deviceFolderName(root.string()) / "mutex-Tessaly_Orvix_Player.lock";
+}
 
 std::vector<std::string> ProgramTest::environment() const {
     return {"XDG_RUNTIME_DIR=" + runtime.string(), "XDG_DATA_HOME=" + (folder / "data").string(),

@@ -27,8 +27,8 @@ protected:
     ProgramRun runWith(const std::vector<std::string>& arguments, const std::function<void(int pid)>& meanwhile = nullptr) const;
 
     std::string readFile(const std::filesystem::path& path) const;
-    // The lock the player's one-copy mutex takes.
-    std::filesystem::path instanceLock() const { return runtime / "orvix" / "mutex-Tessaly_Orvix_Player.lock"; }
+    // The lock the player's one-copy mutex takes on the fixture's root.
+    std::filesystem::path instanceLock() const;
     std::vector<std::string> environment() const;
 
     std::filesystem::path folder, runtime, root, hive, script;

@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
@@ -177,6 +179,86 @@ TEST(Script, HeadlessRunWithoutQuitStillClosesAndABadKeyIsReported) {
     EXPECT_EQ(app.taps.size(), 1u);
     EXPECT_FALSE(platform::startScript(scratch("missing.txt").string(), true, error));
     fs::remove(script);
+}
+
+std::atomic<bool> lit{false};
+std::atomic<int> litWhenAsked{-1};  // what "lit" was when the script first asked for "next"
+
+bool isLit(uint32_t) { return lit; }
+bool never(uint32_t) { return false; }
+bool next(uint32_t) {
+    if (litWhenAsked < 0) litWhenAsked = lit ? 1 : 0;
+    return true;
+}
+
+TEST(Script, WaitForNamesTheStatesAndTheirNumbers) {
+    platform::setScriptStates({{"lit", false, isLit}, {"taps", true, never}});
+    std::vector<platform::ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(platform::parseScript("waitfor idle\nwaitfor lit\nwaitfor taps 12\n", commands, error)) << error;
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_EQ(commands[0].kind, platform::ScriptCommand::Kind::WaitFor);
+    EXPECT_EQ(commands[1].text, "lit");
+    EXPECT_EQ(commands[2].text, "taps");
+    EXPECT_EQ(commands[2].number, 12u);
+
+    struct Bad {
+        const char* script;
+        const char* message;
+    } bad[] = {{"waitfor\n", "line 1: waitfor needs a state (idle, lit, taps N)"},
+               {"waitfor flying\n", "line 1: unknown state \"flying\" (the states: idle, lit, taps N)"},
+               {"waitfor taps\n", "line 1: waitfor taps needs a number"},
+               {"waitfor taps -1\n", "line 1: waitfor taps needs a number"},
+               {"waitfor lit 3\n", "line 1: unexpected \"3\" after waitfor lit"},
+               {"waitfor idle now\n", "line 1: unexpected \"now\" after waitfor idle"}};
+    for (const Bad& b : bad) {
+        commands.clear();
+        error.clear();
+        EXPECT_FALSE(platform::parseScript(b.script, commands, error)) << b.script;
+        EXPECT_EQ(error, b.message);
+    }
+    platform::setScriptStates({});
+}
+
+// Runs the script file `text` against the small program until it closes; finishScript's result.
+bool runAppScript(const std::string& text, std::string& error) {
+    startApp();
+    fs::path script = scratch("waitfor.txt");
+    std::ofstream(script) << text;
+    EXPECT_TRUE(platform::startScript(script.string(), true, error)) << error;
+    pumpUntilClosed();
+    fs::remove(script);
+    return platform::finishScript(error);
+}
+
+TEST(Script, WaitForGoesOnOnceTheStateHolds) {
+    lit = false;
+    litWhenAsked = -1;
+    platform::setScriptStates({{"lit", false, isLit}, {"next", false, next}});
+    // Lit a while after the start, in real time, from a thread of its own.
+    std::thread lighter([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        lit = true;
+    });
+    std::string error;
+    EXPECT_TRUE(runAppScript("waitfor idle\nwaitfor lit\nwaitfor next\ntap 7 7\nquit\n", error)) << error;
+    lighter.join();
+    EXPECT_EQ(litWhenAsked, 1);  // the script went on only once "lit" held
+    EXPECT_EQ(app.taps.size(), 1u);
+    platform::setScriptStates({});
+}
+
+TEST(Script, AStateThatNeverComesFailsTheScriptWithItsLine) {
+    lit = true;
+    platform::setScriptStates({{"lit", false, isLit}, {"never", false, never}});
+    platform::setStateTimeout(200);
+    std::string error;
+    EXPECT_FALSE(runAppScript("waitfor lit\ntap 7 7\nwaitfor never\ntap 8 8\n", error));
+    EXPECT_NE(error.find(", line 3: waitfor never: not reached in 200 ms"), std::string::npos) << error;
+    EXPECT_EQ(app.taps.size(), 1u);  // the script stopped there
+    EXPECT_TRUE(app.closed);         // and the headless run closed all the same
+    platform::setStateTimeout(platform::stateTimeoutMs);
+    platform::setScriptStates({});
 }
 
 TEST(HostOptions, AreTakenWithTheirValuesAndBadValuesAreNamed) {
