@@ -56,7 +56,6 @@ TEST_F(PlayingPanelTest, TapOnPlayPlaysTheCheckedTracksInOrderAndStopsAtTheEndOf
 }
 
 TEST_F(PlayingPanelTest, AFileThatCannotBeOpenedShowsTheSessionErrorAndTheNextFollowsASecondLater) {
-    platform::setTimeScale(2);
     startWith({{"a1.mp3", testStream("l3-si_block.bit")}, {"a2.mp3", testStream("l3-si_huff.bit")}});
     std::filesystem::remove(device->host("Music/a1.mp3"));
     tap(playPauseX, rowY);
@@ -96,9 +95,9 @@ TEST_F(PlayingPanelTest, PauseKeepsTheTrackAndNextIsRefusedWhilePaused) {
         }
         return count > 0;
     }));
-    pumpFor(200);  // the frame that filled the last buffer is still being recorded
-
-    const size_t decodedWhilePaused = frames.numbersOf("a1.mp3").size();
+    // Beyond the full ring the session decodes at most the one frame that finds no free buffer;
+    // then it waits for the paused device (however soon this thread looks).
+    const size_t decodedWhenFull = frames.numbersOf("a1.mp3").size();
     tap(nextX, rowY);
     EXPECT_EQ(player.paused, 1u);
     size_t refused = findEvent(events, sideBars, barLit(333));
@@ -106,7 +105,7 @@ TEST_F(PlayingPanelTest, PauseKeepsTheTrackAndNextIsRefusedWhilePaused) {
     EXPECT_EQ(events[refused].side, red);
     pumpFor(500);
     EXPECT_EQ(events.back().side, schemeBack);  // out on its timer
-    EXPECT_EQ(frames.numbersOf("a1.mp3").size(), decodedWhilePaused);  // nothing more while paused
+    EXPECT_LE(frames.numbersOf("a1.mp3").size(), decodedWhenFull + 1);  // nothing more while paused
     EXPECT_EQ(player.currentEntry, 0);
 
     tap(playPauseX, rowY);  // resumes
