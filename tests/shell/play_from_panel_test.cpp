@@ -1,10 +1,11 @@
 // The program as start-up connects it: a tap on play reaches the player thread, which plays
-// the storage card's track into the WAV file.
+// the storage card's track into the WAV file; a script waits for the player's states.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "tests/shell/program_fixture.h"
 #include "tests/support/wav_reader.h"
@@ -27,6 +28,28 @@ TEST_F(ProgramTest, ATapOnPlayPlaysTheCardsTrack) {
     EXPECT_TRUE(played.valid);
     EXPECT_EQ(played.channels, 1u);
     EXPECT_GE(played.data.size(), 118u * 1152 * 2);  // all 118 frames of the mono track
+}
+
+TEST_F(ProgramTest, AScriptWaitsForPlayingAFrameAStopAndIdle) {
+    fs::path card = folder / "card";
+    fs::create_directories(card);
+    {
+        std::ifstream tone(fs::path(ORVIX_VECTOR_DIR) / "l3-sin1k0db.bit", std::ios::binary);
+        std::string one((std::istreambuf_iterator<char>(tone)), std::istreambuf_iterator<char>());
+        std::ofstream out(card / "a1.mp3", std::ios::binary);
+        for (int i = 0; i < 4; ++i) out << one;  // 1272 frames, half a minute of sound
+    }
+    std::ofstream(script) << "tap 119 300\nwaitfor playing\nwaitfor frame 40\nkey f3\nwaitfor stopped\n"
+                             "waitfor idle\nquit\n";
+    fs::path wav = folder / "out.wav";
+    // Paced at five times real time: the track would last over six seconds.
+    ProgramRun run = runPlayer({"--time-scale", "5", "--audio", "wav:" + wav.string(), "--card", "Storage Card=" + card.string()});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    WavContents played = readWav(wav.string());
+    ASSERT_TRUE(played.valid);
+    const size_t frameBytes = 1152 * played.blockAlign;
+    EXPECT_GE(played.data.size(), 40 * frameBytes);    // frame 40 was heard before the stop
+    EXPECT_LT(played.data.size(), 1272 * frameBytes);  // and the stop came before the end
 }
 
 }  // namespace
