@@ -57,8 +57,8 @@ void setScriptStates(std::vector<ScriptState> states);
 // Parses a whole script; false with "line N: what is wrong" for the first bad line.
 bool parseScript(std::string_view script, std::vector<ScriptCommand>& commands, std::string& error);
 
-// Runs the commands; false with a message when a key is unknown or a shot cannot be written (the
-// script stops there). `quitted` tells whether a "quit" ran.
+// Runs the commands; false with a message when a key is unknown, a shot cannot be written or a
+// waited-for state does not come (the script stops there). `quitted` tells whether a "quit" ran.
 bool runScript(const std::vector<ScriptCommand>& commands, std::string& error, bool* quitted = nullptr);
 
 // Reads the file and runs it on a thread of its own. With `quitAtEnd` a script that ends (or
