@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "tests/shell/program_fixture.h"
 #include "tests/support/wav_reader.h"
@@ -32,13 +31,7 @@ TEST_F(ProgramTest, ATapOnPlayPlaysTheCardsTrack) {
 
 TEST_F(ProgramTest, AScriptWaitsForPlayingAFrameAStopAndIdle) {
     fs::path card = folder / "card";
-    fs::create_directories(card);
-    {
-        std::ifstream tone(fs::path(ORVIX_VECTOR_DIR) / "l3-sin1k0db.bit", std::ios::binary);
-        std::string one((std::istreambuf_iterator<char>(tone)), std::istreambuf_iterator<char>());
-        std::ofstream out(card / "a1.mp3", std::ios::binary);
-        for (int i = 0; i < 4; ++i) out << one;  // 1272 frames, half a minute of sound
-    }
+    writeLongTrack(card);
     std::ofstream(script) << "tap 119 300\nwaitfor playing\nwaitfor frame 40\nkey f3\nwaitfor stopped\n"
                              "waitfor idle\nquit\n";
     fs::path wav = folder / "out.wav";

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "platform/kernel/named_mutex.h"
@@ -51,6 +52,14 @@ ProgramRun ProgramTest::runPlayer(const std::vector<std::string>& extra, const s
         arguments.insert(arguments.end(), words.begin(), words.end());
     }
     return runWith(arguments, meanwhile);
+}
+
+void ProgramTest::writeLongTrack(const fs::path& card) {
+    fs::create_directories(card);
+    std::ifstream tone(fs::path(ORVIX_VECTOR_DIR) / "l3-sin1k0db.bit", std::ios::binary);
+    std::string one((std::istreambuf_iterator<char>(tone)), std::istreambuf_iterator<char>());
+    std::ofstream out(card / "a1.mp3", std::ios::binary);
+    for (int i = 0; i < 4; ++i) out << one;
 }
 
 std::string ProgramTest::readFile(const fs::path& path) const {
