@@ -9,6 +9,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -41,12 +42,21 @@ Names& names() {
     return *n;
 }
 
-// A folder we may trust with our locks: a real folder of ours that nobody else can write into.
-bool privateFolder(const std::string& path) {
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+// Why `path` is not a folder we may trust with our locks (a real folder of ours that nobody
+// else can write into), made when missing; empty when it is one.
+std::string distrust(const std::string& path) {
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return std::strerror(errno);
     struct stat info{};
-    if (::lstat(path.c_str(), &info) != 0) return false;
-    return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    if (::lstat(path.c_str(), &info) != 0) return std::strerror(errno);
+    if (!S_ISDIR(info.st_mode)) return "not a folder";
+    if (info.st_uid != ::getuid()) return "another user's";
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) return "others may write into it";
+    return {};
+}
+
+std::string runtimeFolderPath() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return runtime && runtime[0] == '/' ? std::string(runtime) + "/orvix" : "/tmp/orvix-" + std::to_string(::getuid());
 }
 
 // The lock file's name: the mutex name with anything but letters, digits, "-" and "_" replaced.
@@ -77,11 +87,16 @@ std::string deviceFolderName(const std::string& hostRoot) {
 }
 
 std::string runtimeFolder() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string base = runtime && runtime[0] == '/' ? std::string(runtime) + "/orvix"
-                                                   : "/tmp/orvix-" + std::to_string(::getuid());
-    std::string folder = base + "/" + deviceFolderName(deviceRoot());
-    return privateFolder(base) && privateFolder(folder) ? folder : std::string();
+    const std::string base = runtimeFolderPath();
+    const std::string folder = base + "/" + deviceFolderName(deviceRoot());
+    return distrust(base).empty() && distrust(folder).empty() ? folder : std::string();
+}
+
+std::string runtimeFolderProblem() {
+    const std::string folder = runtimeFolderPath();
+    const std::string why = distrust(folder);
+    if (why.empty()) return why;
+    return "the runtime folder \"" + folder + "\" cannot be used (" + why + "); XDG_RUNTIME_DIR chooses another";
 }
 
 std::vector<std::string> heldMutexLocks() {

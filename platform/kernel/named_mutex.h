@@ -23,6 +23,9 @@ namespace platform {
 // use. A name is thus held once per device, and players on two roots run side by side. Empty
 // when a folder cannot be made or is not private.
 std::string runtimeFolder();
+// Why the folder the per-device folders live in cannot be used, in one line that names it;
+// empty when it can.
+std::string runtimeFolderProblem();
 
 // The folder name of a device root's locks: "device-" and 16 hex digits of a hash of the
 // root's canonical path (so that "/a/b", "/a/./b/" and a link to it share one).

@@ -201,9 +201,17 @@ TEST_F(SessionTest, SeeksLandOnTheTargetForwardAndBackward) {
         player.deviceFormat.bits = 16;
         waveOutPause(player.waveOut);
         setFrameDecodedHook(&followPlan);
+        setNotifySink(&recordNotification);
         ASSERT_EQ(play(vector("l3-sin1k0db.bit")), 0u);
+        setNotifySink(nullptr);
         player.audioQuirks = 0;
         EXPECT_TRUE(plan.landed);
+        {
+            std::lock_guard guard(events);
+            EXPECT_EQ(std::count(bars.begin(), bars.end(), readoutsChanged), 1) << "the landing asks for a redraw";
+            bars.clear();
+            lights.clear();
+        }
         ASSERT_GE(plan.frames.size(), static_cast<size_t>(c.askAt) + 1);
         for (int32_t f = 1; f <= c.askAt; ++f) EXPECT_EQ(plan.frames[f - 1], f);
         for (size_t i = c.askAt; i < plan.frames.size(); ++i) {
