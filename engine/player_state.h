@@ -21,7 +21,8 @@ inline constexpr uint32_t ENTRY_STARTED = 5;         // playerEntryState while a
 struct PlayerState {
     // Stream input: the reader's window over the file being played.
     HANDLE fileHandle;  // INVALID_HANDLE_VALUE when none (set at start-up)
-    Shared32 fileSize;  // the readouts read it
+    Shared32 fileSize;
+    Shared32 audioBytes;  // the bytes between the leading and trailing tags, 0 until the reader knows them
     uint8_t* readBuffer;
     uint32_t readBufferSize;
     uint32_t readValid;
@@ -30,6 +31,8 @@ struct PlayerState {
     uint32_t wholeFileBuffered;
     uint32_t bufferConsumed;
     uint32_t streamPos;
+    uint32_t streamStart;  // file offset of the first byte behind a well-formed leading ID3v2 tag, else 0
+    uint32_t streamEnd;    // file offset where trailing APEv2 and ID3v1 tags begin, else the file's size
     uint32_t streamRestart;
     uint32_t syncEstablished;
     uint32_t referenceHeader;

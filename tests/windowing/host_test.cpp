@@ -292,14 +292,20 @@ testing::AssertionResult startDummySdlHost() {
     return testing::AssertionFailure() << error;
 }
 
-TEST(SdlHost, MapsMouseAndKeysOntoTheScreenAndClosingSendsClose) {
-    ASSERT_TRUE(startDummySdlHost());
+// The recording test window, in front with the focus, nothing recorded yet.
+HWND frontTestWindow() {
     registerTestClass();
     HWND w = CreateWindowExW(0, testClass, u"Orvix", WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr, nullptr, nullptr);
     SetForegroundWindow(w);
     SetFocus(w);
     platform::pumpPending();
     recorder().clear();
+    return w;
+}
+
+TEST(SdlHost, MapsMouseAndKeysOntoTheScreenAndClosingSendsClose) {
+    ASSERT_TRUE(startDummySdlHost());
+    HWND w = frontTestWindow();
     auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
@@ -340,16 +346,8 @@ TEST(SdlHost, MapsMouseAndKeysOntoTheScreenAndClosingSendsClose) {
 }
 
 TEST(SdlHost, MediaKeysSpaceWheelDropsMuteAndTheTrackTitleReachThePlayer) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::string error;
-    ASSERT_TRUE(platform::startSdlHost(2, error)) << error;
-    registerTestClass();
-    HWND w = CreateWindowExW(0, testClass, u"Orvix", WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr, nullptr, nullptr);
-    SetForegroundWindow(w);
-    SetFocus(w);
-    platform::pumpPending();
-    recorder().clear();
+    ASSERT_TRUE(startDummySdlHost());
+    HWND w = frontTestWindow();
     platform::takeDroppedPaths();
     platform::takeDesktopRequests();
     platform::setTrackTitle(u"Small Rain - Orvix");
