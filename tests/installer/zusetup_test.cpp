@@ -176,7 +176,9 @@ TEST_P(Zusetup, CopiesStartsAndReportsAsExpected) {
     EXPECT_EQ(run.errors, started ? "" : "\a");  // the console's beep
     // Only the missing manager pauses. That the others do not is left to reading: an upper bound
     // on their time would fail on a machine too busy to run them in 3 s.
-    if (pauses) EXPECT_GE(run.took, kScaledPause);
+    if (pauses) {
+        EXPECT_GE(run.took, kScaledPause);
+    }
 
     if (started) {
         fs::path folder = c.outcome == Outcome::installed ? programFiles : shipped;
