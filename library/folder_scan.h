@@ -2,7 +2,8 @@
 // The folder scanners: they turn a file mask (a path whose last part, and optionally
 // folder parts, hold "*" and "?") into records of an entry store, through the platform's file
 // search. Records come in the order the file system lists them, a folder's files before its
-// sub-folders; the store's full bit stops every further scan into it.
+// sub-folders; the store's full bit stops every further scan into it. A scan lists each
+// folder once (see FolderVisits): symbolic links that lead back up end it like any other tree.
 //
 // Statuses: 0 done (also when nothing was found or a limit stopped the scan in a file step),
 // 87 store or file mask missing, 8 the store could not be allocated, 18 a tree scan's

@@ -45,7 +45,7 @@ bool folderMark(const WIN32_FIND_DATAW& found, uint32_t mark, uint32_t* folderMa
     return true;
 }
 
-uint32_t scanLevel(EntryStore* store, std::u16string_view text, uint32_t mark, ScanLimits limits) {
+uint32_t scanLevel(EntryStore* store, std::u16string_view text, uint32_t mark, ScanLimits limits, FolderVisits& visits) {
     if (!scanHasWork(store, limits)) return 0;
     if (uint32_t error = allocateForScan(store, limits)) return error;
     ScanMask mask = splitMask(text);
@@ -70,8 +70,8 @@ uint32_t scanLevel(EntryStore* store, std::u16string_view text, uint32_t mark, S
             return true;
         }
         uint32_t subMark = 0;
-        if (!folderMark(f, mark, &subMark)) return true;
-        status = scanLevel(store, subMask(mask, f.cFileName), subMark, limits);
+        if (!folderMark(f, mark, &subMark) || !visits.enters(base, f)) return true;
+        status = scanLevel(store, subMask(mask, f.cFileName), subMark, limits, visits);
         return status == 0 && !(store->flags & storeFull);
     });
     if (error && !listingEnded(error)) return error;
@@ -82,5 +82,6 @@ uint32_t scanLevel(EntryStore* store, std::u16string_view text, uint32_t mark, S
 
 uint32_t scanFiles(EntryStore* store, LPCWSTR mask, uint32_t mark, uint32_t maxCount, uint32_t maxBytes) {
     if (!store || !mask) return ERROR_INVALID_PARAMETER;
-    return scanLevel(store, mask, mark, {maxCount, maxBytes});
+    FolderVisits visits(mask);
+    return scanLevel(store, mask, mark, {maxCount, maxBytes}, visits);
 }

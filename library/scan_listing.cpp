@@ -1,6 +1,7 @@
 #include "library/scan_listing.h"
 
 #include "engine/result_codes.h"
+#include "library/scan_mask.h"
 #include "platform/kernel/errors.h"
 
 HANDLE startListing(const std::u16string& pattern, ListKind kind, WIN32_FIND_DATAW* found, uint32_t* error) {
@@ -16,6 +17,17 @@ HANDLE startListing(const std::u16string& pattern, ListKind kind, WIN32_FIND_DAT
     search = FindFirstFileW(pattern.c_str(), found);
     *error = search == INVALID_HANDLE_VALUE ? lastErrorOr(ERROR_FILE_NOT_FOUND) : 0;
     return search;
+}
+
+FolderVisits::FolderVisits(std::u16string_view mask) { firstTime(pathBase(splitMask(mask))); }
+
+bool FolderVisits::enters(std::u16string_view base, const WIN32_FIND_DATAW& found) {
+    return firstTime(std::u16string(base) + found.cFileName);
+}
+
+bool FolderVisits::firstTime(std::u16string_view folder) {
+    platform::FolderIdentity identity;
+    return !platform::folderIdentity(folder, &identity) || entered_.insert(identity).second;
 }
 
 bool scanHasWork(const EntryStore* store, ScanLimits limits) {

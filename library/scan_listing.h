@@ -3,6 +3,7 @@
 // file search, and the limits a scan keeps.
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 #include "library/library_state.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/find.h"
+#include "platform/kernel/folder_identity.h"
 
 enum class ListKind {
     everything,   // FindFirstFileW
@@ -47,6 +49,25 @@ inline bool isMountedNetworkFolder(const WIN32_FIND_DATAW& found) {
 
 // The listing ended normally: nothing matched, or no more entries.
 inline bool listingEnded(uint32_t error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES; }
+
+// The folders one scan has gone into, by their identity on the host. A scan goes into each
+// folder once, under the first path it comes to it by (in listing order): a symbolic link that
+// leads back up (a loop such as "a -> .") or to a folder the scan has already been through is
+// not followed again, so every scan ends and no file is found twice.
+class FolderVisits {
+public:
+    // The folder the file mask starts from counts as entered.
+    explicit FolderVisits(std::u16string_view mask);
+
+    // Whether the scan goes into the sub-folder `found` of the folder `base` (a path ending
+    // in a separator); true also for one whose identity cannot be had (its listing reports why).
+    bool enters(std::u16string_view base, const WIN32_FIND_DATAW& found);
+
+private:
+    bool firstTime(std::u16string_view folder);
+
+    std::set<platform::FolderIdentity> entered_;
+};
 
 struct ScanLimits {
     uint32_t maxCount;

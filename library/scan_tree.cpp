@@ -15,7 +15,8 @@ uint32_t treeWord(uint32_t depth, bool isFile) { return depth << 16 | (isFile ? 
 
 bool isEmptyFile(const WIN32_FIND_DATAW& f) { return f.nFileSizeLow == 0 && f.nFileSizeHigh == 0; }
 
-uint32_t playListLevel(EntryStore* store, std::u16string_view text, uint32_t depth, ScanLimits limits) {
+uint32_t playListLevel(EntryStore* store, std::u16string_view text, uint32_t depth, ScanLimits limits,
+                       FolderVisits& visits) {
     if (!scanHasWork(store, limits)) return 0;
     if (uint32_t error = allocateForScan(store, limits)) return error;
     ScanMask mask = splitMask(text);
@@ -41,14 +42,16 @@ uint32_t playListLevel(EntryStore* store, std::u16string_view text, uint32_t dep
             status = folderStepFull;
             return false;
         }
-        status = playListLevel(store, subMask(mask, f.cFileName), depth + 1, limits);
+        if (!visits.enters(base, f)) return true;
+        status = playListLevel(store, subMask(mask, f.cFileName), depth + 1, limits, visits);
         return status == 0;
     });
     if (error && !listingEnded(error)) return error;
     return status;
 }
 
-uint32_t mediaLevel(TreeEntryStore* tree, std::u16string_view text, uint32_t depth, ScanLimits limits) {
+uint32_t mediaLevel(TreeEntryStore* tree, std::u16string_view text, uint32_t depth, ScanLimits limits,
+                    FolderVisits& visits) {
     EntryStore* store = &tree->entries;
     if (!scanHasWork(store, limits)) return 0;
     if (uint32_t error = allocateForScan(store, limits)) return error;
@@ -93,7 +96,7 @@ uint32_t mediaLevel(TreeEntryStore* tree, std::u16string_view text, uint32_t dep
         }
         if (settings.recurse != 1) return true;
         uint32_t matchesBefore = tree->matchCount;
-        status = mediaLevel(tree, subMask(mask, f.cFileName), depth + 1, limits);
+        if (visits.enters(base, f)) status = mediaLevel(tree, subMask(mask, f.cFileName), depth + 1, limits, visits);
         // Only folders that lead to files stay in the tree.
         if (tree->matchCount == matchesBefore) dropEntriesFrom(store, record);
         return status == 0;
@@ -106,10 +109,12 @@ uint32_t mediaLevel(TreeEntryStore* tree, std::u16string_view text, uint32_t dep
 
 uint32_t scanPlayListTree(EntryStore* store, LPCWSTR mask, uint32_t depth, uint32_t maxCount, uint32_t maxBytes) {
     if (!store || !mask) return ERROR_INVALID_PARAMETER;
-    return playListLevel(store, mask, depth, {maxCount, maxBytes});
+    FolderVisits visits(mask);
+    return playListLevel(store, mask, depth, {maxCount, maxBytes}, visits);
 }
 
 uint32_t scanMediaTree(TreeEntryStore* tree, LPCWSTR mask, uint32_t depth, uint32_t maxCount, uint32_t maxBytes) {
     if (!tree || !mask) return ERROR_INVALID_PARAMETER;
-    return mediaLevel(tree, mask, depth, {maxCount, maxBytes});
+    FolderVisits visits(mask);
+    return mediaLevel(tree, mask, depth, {maxCount, maxBytes}, visits);
 }

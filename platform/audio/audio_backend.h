@@ -27,4 +27,8 @@ std::string audioBackendName();
 // Times an sdl device ran dry in the middle of the stream and played silence, since start.
 uint32_t audioUnderruns();
 
+// WAV files that lost audio since start because a write failed (a full disk): each was
+// reported on stderr when it happened.
+uint32_t audioRecordingFailures();
+
 }  // namespace platform

@@ -40,6 +40,7 @@ Selection& selection() {
 }
 
 std::atomic<uint32_t> underrunCount{0};
+std::atomic<uint32_t> recordingFailureCount{0};
 
 bool sameFormat(const WAVEFORMATEX& a, const WAVEFORMATEX& b) {
     return a.nChannels == b.nChannels && a.nSamplesPerSec == b.nSamplesPerSec && a.wBitsPerSample == b.wBitsPerSample;
@@ -110,6 +111,8 @@ void backendDetached() {
 
 void countUnderrun() { underrunCount.fetch_add(1, std::memory_order_relaxed); }
 
+void countRecordingFailure() { recordingFailureCount.fetch_add(1, std::memory_order_relaxed); }
+
 }  // namespace platform::audio
 
 namespace platform {
@@ -153,5 +156,7 @@ std::string audioBackendName() {
 }
 
 uint32_t audioUnderruns() { return audio::underrunCount.load(std::memory_order_relaxed); }
+
+uint32_t audioRecordingFailures() { return audio::recordingFailureCount.load(std::memory_order_relaxed); }
 
 }  // namespace platform

@@ -14,5 +14,6 @@ MMRESULT attachBackend(Device& device);
 void backendDetached();
 
 void countUnderrun();
+void countRecordingFailure();
 
 }  // namespace platform::audio

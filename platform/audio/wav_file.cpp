@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/audio/backend.h"
+
 namespace platform::audio {
 namespace {
 
@@ -56,9 +58,9 @@ std::unique_ptr<WavFile> WavFile::open(const std::string& path, const WAVEFORMAT
         return nullptr;
     }
     std::unique_ptr<WavFile> file(new WavFile(fd, path, format, dataBytes));
-    file->writeHeader();
-    if (file->failed_) {
-        *error = path + ": cannot write the header";
+    if (!file->writeHeader()) {
+        *error = path + ": cannot write the header (" + std::strerror(errno) + ")";
+        file->failed_ = true;  // nothing to report twice
         return nullptr;
     }
     return file;
@@ -68,11 +70,19 @@ WavFile::WavFile(int fd, std::string path, const WAVEFORMATEX& format, uint64_t 
     : fd_(fd), path_(std::move(path)), format_(format), dataBytes_(dataBytes) {}
 
 WavFile::~WavFile() {
-    writeHeader();
-    ::close(fd_);
+    if (!writeHeader()) fail("cannot finish", errno);
+    if (::close(fd_) != 0) fail("cannot finish", errno);
 }
 
-void WavFile::writeHeader() {
+void WavFile::fail(const char* what, int hostError) {
+    if (failed_) return;
+    failed_ = true;
+    std::fprintf(stderr, "orvix: %s %s (%s): the rest of the audio is not recorded\n", what, path_.c_str(),
+                 std::strerror(hostError));
+    countRecordingFailure();
+}
+
+bool WavFile::writeHeader() {
     uint32_t data = static_cast<uint32_t>(dataBytes_ > maxDataBytes ? maxDataBytes : dataBytes_);
     uint8_t h[headerBytes];
     std::memcpy(h, "RIFF", 4);
@@ -87,21 +97,27 @@ void WavFile::writeHeader() {
     putHalf(h + 34, format_.wBitsPerSample);
     std::memcpy(h + 36, "data", 4);
     putWord(h + 40, data);
-    if (::pwrite(fd_, h, headerBytes, 0) != static_cast<ssize_t>(headerBytes)) failed_ = true;
     bytesSinceHeader_ = 0;
+    ssize_t written = ::pwrite(fd_, h, headerBytes, 0);
+    if (written == static_cast<ssize_t>(headerBytes)) return true;
+    if (written >= 0) errno = ENOSPC;
+    return false;
 }
 
 void WavFile::append(const uint8_t* data, size_t size) {
     if (failed_) return;
     if (!writeAll(fd_, data, size)) {
-        std::fprintf(stderr, "orvix: cannot write %s (%s): the rest of the audio is not recorded\n", path_.c_str(),
-                     std::strerror(errno));
-        failed_ = true;
+        int hostError = errno;
+        // What part of this buffer did fit goes again, so that the header counts every byte.
+        if (::ftruncate(fd_, static_cast<off_t>(headerBytes + dataBytes_)) != 0) hostError = errno;
+        fail("cannot write", hostError);
         return;
     }
     dataBytes_ += size;
     bytesSinceHeader_ += size;
-    if (bytesSinceHeader_ >= uint64_t{format_.nAvgBytesPerSec} * headerIntervalSeconds) writeHeader();
+    if (bytesSinceHeader_ >= uint64_t{format_.nAvgBytesPerSec} * headerIntervalSeconds && !writeHeader()) {
+        fail("cannot write", errno);
+    }
 }
 
 }  // namespace platform::audio

@@ -16,16 +16,18 @@ public:
     // Creates (or, with append, continues) the file. Null with *error set when it cannot.
     static std::unique_ptr<WavFile> open(const std::string& path, const WAVEFORMATEX& format, bool append,
                                          std::string* error);
-    ~WavFile();  // rewrites the header and closes
+    ~WavFile();  // rewrites the header and closes; a failure counts as for append
     WavFile(const WavFile&) = delete;
     WavFile& operator=(const WavFile&) = delete;
 
-    // Appends PCM. A write error is reported once on stderr; the audio goes on.
+    // Appends PCM. A write error (a full disk) is reported once on stderr and counted (see
+    // audioRecordingFailures); the audio goes on.
     void append(const uint8_t* data, size_t size);
 
 private:
     WavFile(int fd, std::string path, const WAVEFORMATEX& format, uint64_t dataBytes);
-    void writeHeader();
+    bool writeHeader();  // false with errno set when it could not be written
+    void fail(const char* what, int hostError);
 
     int fd_;
     std::string path_;

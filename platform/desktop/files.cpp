@@ -12,6 +12,7 @@
 #include "platform/desktop/host_path.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/host_errors.h"
+#include "platform/kernel/regular_file.h"
 
 using platform::fail;
 using platform::failFromErrno;
@@ -80,11 +81,10 @@ BOOL CreateDirectoryA(LPCSTR path, void*) {
 
 BOOL CopyFileA(LPCSTR existingPath, LPCSTR newPath, BOOL failIfExists) {
     if (existingPath == nullptr || newPath == nullptr) return fail(ERROR_INVALID_PARAMETER);
-    HostFile source(open(hostPath(existingPath).c_str(), O_RDONLY | O_CLOEXEC));
-    if (source.fd < 0) return failFromErrno();
     struct stat info {};
-    if (fstat(source.fd, &info) != 0) return failFromErrno();
-    if (!S_ISREG(info.st_mode)) return fail(ERROR_ACCESS_DENIED);
+    DWORD openError = 0;  // a FIFO or a device is refused at once, never waited for
+    HostFile source(platform::openRegularFile(hostPath(existingPath), O_RDONLY | O_CLOEXEC, &info, &openError));
+    if (source.fd < 0) return fail(openError);
 
     std::string destination = hostPath(newPath);
     std::string temp = destination + ".copy-XXXXXX";

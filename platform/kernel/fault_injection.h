@@ -1,6 +1,7 @@
 #pragma once
 // Test seam for failures the real machine rarely gives: a storage card that answers a read
-// with a drive error, a full disk, an allocation the system refuses.
+// with a drive error, a full disk, an allocation the system refuses, a network mount that
+// stops answering.
 //
 // The kernel asks injectedFault() at each point below before it does the real work. The
 // function is defined only in the test library orvix_fault_injection; in the program it is
@@ -16,6 +17,7 @@ enum class Point : int {
     seek,      // SetFilePointer
     allocate,  // VirtualAlloc, LocalAlloc
     map,       // CreateFileMappingW, MapViewOfFile
+    open,      // CreateFileW, just before the host opens the file
     count
 };
 
@@ -34,5 +36,12 @@ void failCalls(Point point, DWORD error, unsigned count, unsigned skip = 0);
 void setAvailableMemory(DWORD bytes);  // 0 reports the machine's figure again
 void clearAll();
 unsigned injectedSoFar(Point point);  // failures handed out since the last clearAll
+
+// The next `count` calls at `point` hang, as on a network mount that stopped answering, until
+// releaseHeldCalls(); then each fails with `error`. heldNow() counts the calls hanging now.
+// clearAll() releases them too.
+void holdCalls(Point point, DWORD error, unsigned count = 1);
+void releaseHeldCalls();
+unsigned heldNow(Point point);
 
 }  // namespace platform::fault

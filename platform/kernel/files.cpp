@@ -16,6 +16,7 @@
 #include "platform/kernel/folder_listing.h"
 #include "platform/kernel/host_errors.h"
 #include "platform/kernel/objects.h"
+#include "platform/kernel/regular_file.h"
 #include "platform/kernel/wide_text.h"
 
 namespace {
@@ -30,10 +31,13 @@ struct FileId {
 
 struct OpenFile;
 
-// Every open file handle, so that opens and deletes can honour the sharing modes.
+// Every open file handle, so that opens and deletes can honour the sharing modes, and the
+// files a delete is removing. The lock guards the lists only: no host call that can wait (an
+// open, a truncation, an unlink on a network mount that hangs) is ever made while it is held.
 struct SharingTable {
     std::mutex lock;
     std::vector<const OpenFile*> open;
+    std::vector<FileId> deleting;
 };
 
 SharingTable& sharing() {
@@ -70,6 +74,11 @@ bool conflicts(const OpenFile& other, DWORD access, DWORD shareMode) {
 // Whether a handle has this file open; call with the sharing lock held.
 bool isOpen(const SharingTable& t, FileId id) {
     return std::any_of(t.open.begin(), t.open.end(), [&](const OpenFile* f) { return f->id == id; });
+}
+
+// Whether a delete is removing this file; call with the sharing lock held.
+bool isBeingDeleted(const SharingTable& t, FileId id) {
+    return std::find(t.deleting.begin(), t.deleting.end(), id) != t.deleting.end();
 }
 
 int hostOpenMode(DWORD access) {
@@ -110,7 +119,6 @@ std::shared_ptr<OpenFile> transferTarget(HANDLE handle, DWORD access, bool hasBu
     return file;
 }
 
-
 }  // namespace
 
 HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD shareMode, void*, DWORD creation, DWORD, HANDLE) {
@@ -133,38 +141,42 @@ HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD shareMode, void*, DWORD cre
     } else if (path.exists && ((access & GENERIC_WRITE) || truncate) && readOnlyOnHost(path.hostPath)) {
         error = ERROR_ACCESS_DENIED;
     }
+    if (!error) error = platform::fault::check(platform::fault::Point::open);
     if (error) {
         fail(error);
         return INVALID_HANDLE_VALUE;
     }
 
+    struct stat st;
+    int fd = platform::openRegularFile(path.hostPath, hostOpenMode(access) | (path.exists ? 0 : O_CREAT | O_EXCL), &st,
+                                       &error);
+    if (fd < 0) {
+        fail(error);
+        return INVALID_HANDLE_VALUE;
+    }
+    FileId id{st.st_dev, st.st_ino};
+    // From here on the handle's destructor closes the descriptor (and forgets the handle).
+    auto file = std::make_shared<OpenFile>(fd, access, shareMode, id);
     SharingTable& t = sharing();
-    std::shared_ptr<OpenFile> file;
     {
         std::lock_guard guard(t.lock);
-        int flags = hostOpenMode(access) | (path.exists ? 0 : O_CREAT | O_EXCL);
-        int fd = open(path.hostPath.c_str(), flags, 0666);
-        if (fd < 0) {
-            platform::failFromErrno();
-            return INVALID_HANDLE_VALUE;
+        if (isBeingDeleted(t, id)) {
+            error = ERROR_ACCESS_DENIED;
+        } else if (std::any_of(t.open.begin(), t.open.end(), [&](const OpenFile* other) {
+                       return other->id == id && conflicts(*other, access, shareMode);
+                   })) {
+            error = ERROR_SHARING_VIOLATION;
+        } else {
+            t.open.push_back(file.get());
         }
-        struct stat st;
-        fstat(fd, &st);
-        FileId id{st.st_dev, st.st_ino};
-        for (const OpenFile* other : t.open) {
-            if (other->id == id && conflicts(*other, access, shareMode)) {
-                close(fd);
-                fail(ERROR_SHARING_VIOLATION);
-                return INVALID_HANDLE_VALUE;
-            }
-        }
-        if (truncate && path.exists && ftruncate(fd, 0) != 0 && ::truncate(path.hostPath.c_str(), 0) != 0) {
-            close(fd);
-            platform::failFromErrno();
-            return INVALID_HANDLE_VALUE;
-        }
-        file = std::make_shared<OpenFile>(fd, access, shareMode, id);
-        t.open.push_back(file.get());
+    }
+    if (error) {
+        fail(error);
+        return INVALID_HANDLE_VALUE;
+    }
+    if (truncate && path.exists && ftruncate(fd, 0) != 0 && ::truncate(path.hostPath.c_str(), 0) != 0) {
+        platform::failFromErrno();
+        return INVALID_HANDLE_VALUE;
     }
     HANDLE handle = platform::addHandle(file);
     bool reportExisting = path.exists && (creation == CREATE_ALWAYS || creation == OPEN_ALWAYS);
@@ -266,12 +278,22 @@ BOOL DeleteFileW(LPCWSTR name) {
     if (!resolveName(name, &path)) return FALSE;
     if (!path.exists) return fail(ERROR_FILE_NOT_FOUND);
     if (path.isFolder || readOnlyOnHost(path.hostPath)) return fail(ERROR_ACCESS_DENIED);
-    SharingTable& t = sharing();
-    std::lock_guard guard(t.lock);
     struct stat st;
     if (stat(path.hostPath.c_str(), &st) != 0) return platform::failFromErrno();
-    if (isOpen(t, {st.st_dev, st.st_ino})) return fail(ERROR_SHARING_VIOLATION);
-    if (unlink(path.hostPath.c_str()) != 0) return platform::failFromErrno();
+    FileId id{st.st_dev, st.st_ino};
+    SharingTable& t = sharing();
+    {
+        std::lock_guard guard(t.lock);
+        if (isOpen(t, id)) return fail(ERROR_SHARING_VIOLATION);
+        t.deleting.push_back(id);  // opens meanwhile are refused: the unlink runs unlocked
+    }
+    bool removed = unlink(path.hostPath.c_str()) == 0;
+    int hostError = errno;
+    {
+        std::lock_guard guard(t.lock);
+        t.deleting.erase(std::find(t.deleting.begin(), t.deleting.end(), id));
+    }
+    if (!removed) return fail(platform::errorFromErrno(hostError));
     return TRUE;
 }
 

@@ -40,10 +40,12 @@ struct FILETIME {
 
 // Opens or creates a file. Sharing is checked against every open handle of the same file:
 // a handle that does not share the access asked for, or asks for access this open does not
-// share, gives ERROR_SHARING_VIOLATION (32). A folder cannot be opened (5); a read-only file
-// cannot be opened for writing (5). CREATE_NEW fails with 80 on an existing file; CREATE_ALWAYS
-// and OPEN_ALWAYS succeed on one and leave 183 in the last-error word. Returns
-// INVALID_HANDLE_VALUE on failure. The security attributes, flags and template are ignored.
+// share, gives ERROR_SHARING_VIOLATION (32). Only a regular file opens: a folder, a FIFO, a
+// device or a socket is refused at once, without waiting and without being truncated (5); a
+// read-only file cannot be opened for writing (5), nor a file a delete is removing (5).
+// CREATE_NEW fails with 80 on an existing file; CREATE_ALWAYS and OPEN_ALWAYS succeed on one
+// and leave 183 in the last-error word. Returns INVALID_HANDLE_VALUE on failure. The security
+// attributes, flags and template are ignored.
 HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD shareMode, void* security, DWORD creation, DWORD flags,
                    HANDLE templateFile);
 

@@ -1,5 +1,7 @@
 // Folders, copies and the current directory on the desktop half.
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,6 +45,7 @@ TEST_P(Copy, KeepsOrReplacesTheDestinationWhole) {
     writeFile(root.path / "src", "new");
     writeFile(root.path / "old", "old");
     fs::create_directory(root.path / "folder");
+    ASSERT_EQ(mkfifo((root.path / "fifo").c_str(), 0644), 0);  // would block an open that waits
 
     SetLastError(0);
     EXPECT_EQ(CopyFileA(backslashed(root.path / c.source).c_str(), backslashed(root.path / c.destination).c_str(),
@@ -57,7 +60,7 @@ TEST_P(Copy, KeepsOrReplacesTheDestinationWhole) {
     else
         EXPECT_FALSE(fs::is_regular_file(destination));
     // A copy in progress never stays behind, whatever the outcome.
-    std::set<std::string> expected{"folder", "old", "src"};
+    std::set<std::string> expected{"fifo", "folder", "old", "src"};
     if (c.destinationAfter != nullptr) expected.insert(c.destination);
     EXPECT_EQ(listFolder(root.path), std::vector<std::string>(expected.begin(), expected.end()));
 }
@@ -72,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CopyCase{"MissingSource", "absent", "copy", FALSE, FALSE, ERROR_FILE_NOT_FOUND, nullptr},
                     CopyCase{"MissingDestinationFolder", "src", "absent/copy", FALSE, FALSE, ERROR_PATH_NOT_FOUND, nullptr},
                     CopyCase{"SourceIsFolder", "folder", "copy", FALSE, FALSE, ERROR_ACCESS_DENIED, nullptr},
+                    CopyCase{"SourceIsFifo", "fifo", "copy", FALSE, FALSE, ERROR_ACCESS_DENIED, nullptr},
                     CopyCase{"DestinationIsFolder", "src", "folder", FALSE, FALSE, ERROR_ACCESS_DENIED, nullptr}),
     CaseName());
 

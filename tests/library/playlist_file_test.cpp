@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "library/playlist_folder.h"
@@ -123,6 +125,20 @@ TEST_F(PlayListFile, KeptTextIsSizedToTheLinesAndReleasedByTheNextRead) {
     EXPECT_EQ(library.plLineCount, 0u);
     EXPECT_EQ(library.plText, nullptr);
     EXPECT_EQ(library.plTextReserved, 0u);
+}
+
+// A FIFO as the play-list file used to block the window's thread in the open; a device would
+// hand out endless text. Both cannot be opened, at once, like a missing file.
+TEST_F(PlayListFile, AFifoOrADeviceCannotBeOpened) {
+    ASSERT_EQ(read(bytes("a.mp3\r\n")), playListReadAnsi);
+    ASSERT_EQ(mkfifo(device.host("fifo.txt").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", device.host("zero.txt"));
+    for (const char16_t* path : {u"\\fifo.txt", u"\\zero.txt"}) {
+        EXPECT_EQ(readPlayListFile(path), playListCannotOpen);
+        EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);  // there, but not a file
+        EXPECT_EQ(library.plLineCount, 0u);
+        EXPECT_EQ(library.plText, nullptr);
+    }
 }
 
 TEST_F(PlayListFile, WithoutMemoryTheFileYieldsNoLines) {

@@ -196,6 +196,42 @@ TEST_F(ScanFiles, ScanningFromTheRootEntersCardsAndTheNetworkFolderOnlyWhenAsked
     }
 }
 
+// Symbolic links: a scan lists each folder once, so links that lead back up (in the root and on
+// a card) end the scan instead of sending it round for ever, a link to a folder the scan has
+// been through adds nothing twice, and a link to a folder elsewhere is followed like a folder.
+TEST_F(ScanFiles, SymbolicLinksToFoldersAreFollowedOnlyToFoldersNotListedYet) {
+    namespace fs = std::filesystem;
+    files("", {"r.mp3"});
+    fs::create_directory_symlink(".", device.host("a"));
+    fs::create_directory_symlink(".", device.host("b"));
+    std::string sd = card("Storage Card");
+    files(sd + "Albums/Best/", {"best.mp3"});
+    files(sd + "Albums/", {"album.mp3"});
+    fs::create_directory_symlink("..", device.host(sd + "Albums/Best/up"));
+    fs::create_directory_symlink("Albums/Best", device.host(sd + "Favourites"));
+    files(sd + "../elsewhere/", {"far.mp3"});
+    fs::create_directory_symlink("../elsewhere", device.host(sd + "Linked"));
+    findMountedVolumes();
+
+    ASSERT_EQ(scan(u"*.mp3"), 0u);
+    EXPECT_EQ(paths(store), (std::vector<std::string>{"\\r.mp3", "\\Storage Card\\Albums\\album.mp3",
+                                                      "\\Storage Card\\Albums\\Best\\best.mp3",
+                                                      "\\Storage Card\\Linked\\far.mp3"}));
+    EXPECT_EQ(store.flags, 0u);
+    // A folder reached first through a link is found under the link's path; the card it
+    // leads into then adds only its own files.
+    fs::create_directory_symlink(mounts / "Storage Card", device.host("Card"));
+    rescan();
+    ASSERT_EQ(scan(u"*.mp3"), 0u);
+    EXPECT_EQ(paths(store), (std::vector<std::string>{"\\r.mp3", "\\Card\\Albums\\album.mp3",
+                                                      "\\Card\\Albums\\Best\\best.mp3", "\\Card\\Linked\\far.mp3"}));
+    // From the link on, the folder it leads to counts as listed.
+    rescan();
+    ASSERT_EQ(scan(u"\\Storage Card\\F*\\*.mp3"), 0u);
+    EXPECT_EQ(paths(store), (std::vector<std::string>{"\\Storage Card\\Favourites\\best.mp3",
+                                                      "\\Storage Card\\Favourites\\up\\album.mp3"}));
+}
+
 TEST_F(ScanFiles, ABareFileNameIsLookedUpInTheRoot) {
     files("", {"song.mp3"});
     files("Sub/", {"song.mp3"});

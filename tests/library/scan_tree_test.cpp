@@ -129,6 +129,21 @@ TEST_F(TreeScan, MediaTreeKeepsOnlyFoldersThatLeadToFiles) {
     }
 }
 
+// Links that lead back up make neither tree go round for ever: each folder is listed once, a
+// link to one listed before stays a leaf of the play-list tree and leaves the media tree.
+TEST_F(TreeScan, LinksBackUpEndBothTrees) {
+    namespace fs = std::filesystem;
+    files("Lib/A/", {"a.mp3", "a.txt"});
+    fs::create_directory_symlink(".", device.host("Lib/self"));
+    fs::create_directory_symlink("..", device.host("Lib/A/up"));
+    settings.recurse = 1;
+    ASSERT_EQ(scanPlayListTree(&store, u"\\Lib\\*", 1, 512, 131328), 0u);
+    EXPECT_EQ(paths(store), (std::vector<std::string>{"\\Lib\\A", "\\Lib\\A\\a.txt", "\\Lib\\A\\up", "\\Lib\\self"}));
+    ASSERT_EQ(scanMediaTree(&tree, u"\\Lib\\*.mp3", 1, 2046, 524032), 0u);
+    EXPECT_EQ(records(tree.entries), (std::vector<TreeRecord>{{"\\Lib\\A", folderAt(1), 0, 5},
+                                                              {"\\Lib\\A\\a.mp3", fileAt(2), fileTypeMp3, 7}}));
+}
+
 TEST_F(TreeScan, MediaTreeErrorsAndLimits) {
     mediaFolder();
     EXPECT_EQ(scanMediaTree(&tree, u"\\Missing\\*.mp3", 1, 2046, 524032), ERROR_PATH_NOT_FOUND);

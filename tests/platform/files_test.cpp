@@ -1,9 +1,14 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/kernel/crt_files.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/fault_injection.h"
 #include "platform/kernel/files.h"
@@ -110,6 +115,54 @@ TEST_F(Files, OpenHandlesEnforceTheirSharingModes) {
     EXPECT_NE(writer, INVALID_HANDLE_VALUE);
     CloseHandle(writer);
     EXPECT_TRUE(DeleteFileW(u"\\shared.bin"));
+}
+
+// A FIFO would block open() until a writer comes (or, opened for writing, until a reader
+// does); a device gives endless or no data. Every way to open one is refused at once, and
+// none of them truncates or replaces it. A link to a regular file opens as that file.
+TEST_F(Files, OnlyRegularFilesOpenEverythingElseIsRefusedAtOnce) {
+    ASSERT_EQ(mkfifo(device.host("pipe.mp3").c_str(), 0644), 0);
+    ASSERT_EQ(mkfifo(device.host("read.mp3").c_str(), 0644), 0);
+    int reader = ::open(device.host("read.mp3").c_str(), O_RDONLY | O_NONBLOCK);  // a writer's open would succeed
+    ASSERT_GE(reader, 0);
+    std::filesystem::create_symlink("/dev/null", device.host("null.mp3"));
+    std::filesystem::create_symlink("/dev/zero", device.host("zero.mp3"));
+    device.write("real.mp3", "music");
+    std::filesystem::create_symlink(device.host("real.mp3"), device.host("link.mp3"));
+    struct Open {
+        DWORD access, creation;
+    };
+    const Open opens[] = {
+        {GENERIC_READ, OPEN_EXISTING},  {GENERIC_WRITE, OPEN_EXISTING},   {GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS},
+        {GENERIC_WRITE, CREATE_ALWAYS}, {GENERIC_WRITE, TRUNCATE_EXISTING},
+    };
+    for (const char16_t* name : {u"\\pipe.mp3", u"\\read.mp3", u"\\null.mp3", u"\\zero.mp3"}) {
+        for (const Open& o : opens) {
+            SCOPED_TRACE(::testing::Message() << std::string(name, name + 10).c_str() << " access " << std::hex
+                                              << o.access << " creation " << o.creation);
+            SetLastError(0);
+            EXPECT_EQ(open(name, o.access, FILE_SHARE_READ, o.creation), INVALID_HANDLE_VALUE);
+            EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+        }
+        for (const char16_t* mode : {u"rb", u"rt", u"wb"}) {
+            SetLastError(0);
+            EXPECT_EQ(crt::_wfopen(name, mode), nullptr);
+            EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+        }
+    }
+    ::close(reader);
+    EXPECT_TRUE(std::filesystem::is_fifo(device.host("pipe.mp3")));
+    EXPECT_TRUE(std::filesystem::is_character_file(device.host("null.mp3")));
+
+    HANDLE link = open(u"\\link.mp3", GENERIC_READ, FILE_SHARE_READ);
+    ASSERT_NE(link, INVALID_HANDLE_VALUE);
+    char bytes[8];
+    DWORD done = 0;
+    EXPECT_TRUE(ReadFile(link, bytes, sizeof bytes, &done, nullptr));
+    EXPECT_EQ(std::string(bytes, done), "music");
+    EXPECT_EQ(open(u"\\real.mp3", GENERIC_WRITE, 0), INVALID_HANDLE_VALUE);  // the same file, shared for reading only
+    EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+    CloseHandle(link);
 }
 
 TEST_F(Files, ReadWriteSeekAndSize) {

@@ -44,29 +44,38 @@ TEST_F(ProgramTest, TerminationSignalsCloseThePlayerAsItsWindowDoes) {
     }
 }
 
+// Half a minute of sound as the card's one track.
+void writeLongTrack(const fs::path& card) {
+    fs::create_directories(card);
+    std::ifstream tone(fs::path(ORVIX_VECTOR_DIR) / "l3-sin1k0db.bit", std::ios::binary);
+    std::string one((std::istreambuf_iterator<char>(tone)), std::istreambuf_iterator<char>());
+    std::ofstream out(card / "a1.mp3", std::ios::binary);
+    for (int i = 0; i < 4; ++i) out << one;
+}
+
+// Waits (at most ten seconds) until the file at `path` holds `bytes`.
+bool growsTo(const fs::path& path, uintmax_t bytes) {
+    auto written = [&] {
+        std::error_code missing;
+        auto size = fs::file_size(path, missing);
+        return missing ? 0 : size;
+    };
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (written() < bytes && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return written() >= bytes;
+}
+
 TEST_F(ProgramTest, AKillOfAPlayingPlayerLeavesAWholeHiveAndWavFile) {
     fs::path card = folder / "card";
-    fs::create_directories(card);
-    {
-        std::ifstream tone(fs::path(ORVIX_VECTOR_DIR) / "l3-sin1k0db.bit", std::ios::binary);
-        std::string one((std::istreambuf_iterator<char>(tone)), std::istreambuf_iterator<char>());
-        std::ofstream out(card / "a1.mp3", std::ios::binary);
-        for (int i = 0; i < 4; ++i) out << one;  // half a minute of sound
-    }
+    writeLongTrack(card);
     std::ofstream(script) << "tap 119 300\nwait 3600000\n";
     fs::path wav = folder / "out.wav";
     bool signalled = false;
     // Paced by the platform clock: the kill comes while the track plays.
     ProgramRun run = runPlayer({"--audio", "wav:" + wav.string(), "--card", "Storage Card=" + card.string()}, {}, [&](int pid) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        auto written = [&] {
-            std::error_code missing;
-            auto size = fs::file_size(wav, missing);
-            return missing ? 0 : size;
-        };
-        while (written() < 200000 && std::chrono::steady_clock::now() < end) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        growsTo(wav, 200000);
         signalled = kill(pid, SIGTERM) == 0;
     });
     ASSERT_TRUE(signalled);
@@ -82,6 +91,30 @@ TEST_F(ProgramTest, AKillOfAPlayingPlayerLeavesAWholeHiveAndWavFile) {
     EXPECT_EQ(saved.rfind("Windows Registry Editor Version 5.00", 0), 0u);
     EXPECT_NE(saved.find("\"z\"=dword:00000008"), std::string::npos);
     EXPECT_NE(readFile(root / "Zu_excpt.txt").find("\r\nlast played:\r\n<\\Storage Card\\a1.mp3>\r\n"), std::string::npos);
+}
+
+// Links that lead back up, in the device root and on the card, used to send the start-up scan
+// round for ever. Now the player starts, plays the card's track and closes on SIGTERM.
+TEST_F(ProgramTest, SymbolicLinkLoopsInTheRootAndOnACardStallNeitherTheStartNorTheClose) {
+    fs::path card = folder / "card";
+    writeLongTrack(card);
+    fs::create_directories(root);
+    for (const fs::path& base : {root, card}) {
+        fs::create_directory_symlink(".", base / "a");
+        fs::create_directory_symlink(".", base / "b");
+    }
+    fs::create_directory_symlink(root, card / "device");  // from the card into the root, which holds the card
+    std::ofstream(script) << "tap 119 300\nwait 3600000\n";
+    fs::path wav = folder / "out.wav";
+    bool playing = false;
+    ProgramRun run = runPlayer({"--audio", "wav:" + wav.string(), "--card", "Storage Card=" + card.string()}, {}, [&](int pid) {
+        playing = growsTo(wav, 200000);
+        kill(pid, SIGTERM);
+    });
+    EXPECT_TRUE(playing) << run.errors;
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(readFile(root / "Zu_excpt.txt").find("\r\nlast played:\r\n<\\Storage Card\\a1.mp3>\r\n"), std::string::npos)
+        << readFile(root / "Zu_excpt.txt");
 }
 
 }  // namespace

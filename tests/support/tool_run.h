@@ -25,9 +25,13 @@ inline std::string slurp(const std::filesystem::path& path) {
 }
 
 // Runs `tool arguments` through the shell with stdout and stderr captured in files under dir.
-inline ToolRun runTool(const std::string& tool, const std::string& arguments, const std::filesystem::path& dir) {
+// With `fileLimitBlocks` every file it writes stops growing at that many 512-byte blocks, the
+// way a disk fills up: a write beyond fails (EFBIG) instead of ending the program.
+inline ToolRun runTool(const std::string& tool, const std::string& arguments, const std::filesystem::path& dir,
+                       unsigned fileLimitBlocks = 0) {
     std::filesystem::path out = dir / "stdout", err = dir / "stderr";
-    std::string command = "'" + tool + "' " + arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    std::string limit = fileLimitBlocks ? "trap '' XFSZ; ulimit -f " + std::to_string(fileLimitBlocks) + "; " : "";
+    std::string command = limit + "'" + tool + "' " + arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
     int status = std::system(command.c_str());
     return {status, slurp(out), slurp(err)};
 }

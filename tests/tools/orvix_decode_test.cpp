@@ -1,5 +1,7 @@
 // Runs the orvix-decode program itself: its outputs, and that failures leave no output behind.
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -36,7 +38,9 @@ std::string args(std::initializer_list<std::string> parts) {
 
 class OrvixDecode : public orvix::testing::ToolTest {
 protected:
-    ToolRun run(const std::string& arguments) { return orvix::testing::runTool(ORVIX_DECODE_TOOL, arguments, dir); }
+    ToolRun run(const std::string& arguments, unsigned fileLimitBlocks = 0) {
+        return orvix::testing::runTool(ORVIX_DECODE_TOOL, arguments, dir, fileLimitBlocks);
+    }
 
     fs::path copyVector(const std::string& name) {
         fs::path target = dir / name;
@@ -87,25 +91,31 @@ TEST_F(OrvixDecode, WritesAWavFileBesideTheInputAndRawPcmOnRequest) {
 }
 
 TEST_F(OrvixDecode, FailuresGiveOneLineAndNoOutputFile) {
-    fs::path empty = dir / "empty.mp3", text = dir / "notes.mp3";
+    fs::path empty = dir / "empty.mp3", text = dir / "notes.mp3", fifo = dir / "fifo.mp3", zero = dir / "zero.mp3";
     std::ofstream(empty).close();
     std::ofstream(text) << std::string(20000, 'x');
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", zero);
     const std::string stream = quoted(copyVector("l3-si"));
     struct Case {
         std::string arguments, message;
+        unsigned fileLimitBlocks = 0;
     } cases[] = {
         {quoted(dir / "missing.mp3"), "cannot open"},
+        {quoted(fifo), "cannot open"},  // at once: a FIFO is not read
+        {quoted(zero), "cannot open"},
         {quoted(empty), "empty file"},
         {quoted(text), "no MPEG audio Layer III frames"},
         {args({"-o", quoted(dir / "no-such-folder" / "x.wav"), stream}), "cannot write"},
         {args({"-o", "/dev/full", stream}), "disk full"},  // every write fails with ENOSPC
+        {args({"-o", quoted(dir / "x.wav"), stream}), "write failed", 100},  // the disk fills after 50 KB
     };
     for (const auto& c : cases) {
-        ToolRun r = run(c.arguments);
+        ToolRun r = run(c.arguments, c.fileLimitBlocks);
         EXPECT_NE(r.status, 0) << c.arguments;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-        EXPECT_EQ(outputsOtherThan({empty, text, dir / "l3-si.mp3"}), 0) << c.arguments;
+        EXPECT_EQ(outputsOtherThan({empty, text, fifo, zero, dir / "l3-si.mp3"}), 0) << c.arguments;
     }
     EXPECT_NE(run("").status, 0);
 }

@@ -1,5 +1,7 @@
 // Runs the orvix-frames program itself, as a person would.
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -74,24 +76,31 @@ TEST_F(OrvixFrames, ListsOneLinePerFrameThenTheSummary) {
     EXPECT_EQ(last, "frames=118 duration=0:03 vbr=no tag=none tagframes=0 id3=0");
 }
 
+// A FIFO and a device named like tracks are refused at once (the run does not hang on them).
 TEST_F(OrvixFrames, BadFilesAreNamedAndTheOthersStillListed) {
     std::ofstream(dir / "empty.mp3").close();
     std::ofstream(dir / "text.mp3") << std::string(5000, 'x');
+    ASSERT_EQ(mkfifo((dir / "fifo.mp3").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", dir / "zero.mp3");
     std::string missing = (dir / "missing.mp3").string();
-    ToolRun r = run("--summary '" + missing + "' '" + (dir / "empty.mp3").string() + "' " + vector("l3-hecommon") + " '" +
-                (dir / "text.mp3").string() + "'");
+    const char* names[] = {"missing.mp3", "fifo.mp3", "empty.mp3", "zero.mp3", "text.mp3"};
+    std::string arguments = "--summary";
+    for (const char* name : names) {
+        arguments.append(" '").append((dir / name).string()).append("'");
+        if (name == names[2]) arguments.append(" ").append(vector("l3-hecommon"));
+    }
+    ToolRun r = run(arguments);
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.out.find("frames=30 "), std::string::npos) << r.out;
     std::istringstream errors(r.err);
     std::string line;
     int count = 0;
-    const char* names[] = {"missing.mp3", "empty.mp3", "text.mp3"};
     while (std::getline(errors, line)) {
-        ASSERT_LT(count, 3) << r.err;
+        ASSERT_LT(count, 5) << r.err;
         EXPECT_NE(line.find(names[count]), std::string::npos) << line;
         ++count;
     }
-    EXPECT_EQ(count, 3) << r.err;
+    EXPECT_EQ(count, 5) << r.err;
 }
 
 TEST_F(OrvixFrames, NoFileIsAUsageError) {

@@ -60,6 +60,14 @@ void setUpEngine(const PlayOptions& options) {
     setVolume(player.volume, 1);
 }
 
+// What the host has at a path (links followed).
+FileKind fileKind(const std::string& hostPath) {
+    std::error_code ignored;
+    auto status = std::filesystem::status(hostPath, ignored);
+    if (!std::filesystem::exists(status)) return FileKind::missing;
+    return std::filesystem::is_regular_file(status) ? FileKind::regular : FileKind::other;
+}
+
 }  // namespace
 
 bool parsePlayOptions(int argc, char** argv, PlayOptions* options, std::string* error) {
@@ -108,9 +116,10 @@ bool parsePlayOptions(int argc, char** argv, PlayOptions* options, std::string* 
     return true;
 }
 
-std::string resultReason(uint32_t code, bool fileExists) {
+std::string resultReason(uint32_t code, FileKind kind) {
     if (code == 0) return "";
-    if (!fileExists) return "file missing";
+    if (kind == FileKind::missing) return "file missing";
+    if (kind == FileKind::other) return "not a file";
     if (code == resultEmptyFile) return "the file is empty";
     if (code == resultNoOutput || code == resultEndOfStream) return "no frames found";
     if (code == resultNoMemory) return "not enough memory";
@@ -125,6 +134,7 @@ int playFiles(const PlayOptions& options, std::FILE* out, std::FILE* err) {
     }
     setUpEngine(options);
     setFrameDecodedHook(&seekAfterFirstFrame);
+    const uint32_t recordingFailuresBefore = platform::audioRecordingFailures();
     int status = 0;
     for (const std::string& file : options.files) {
         std::error_code ignored;
@@ -136,7 +146,7 @@ int playFiles(const PlayOptions& options, std::FILE* out, std::FILE* err) {
         SetThreadPriority(GetCurrentThread(), player.decodePriority);
         uint32_t code = runSession();
         player.currentPath.publish(u"");
-        std::string reason = resultReason(code, std::filesystem::exists(host, ignored));
+        std::string reason = resultReason(code, fileKind(host.string()));
         if (reason.empty()) {
             std::fprintf(out, "%s: 0\n", file.c_str());
         } else {
@@ -150,6 +160,9 @@ int playFiles(const PlayOptions& options, std::FILE* out, std::FILE* err) {
     if (player.bufferDoneEvent != nullptr) CloseHandle(player.bufferDoneEvent);
     player.bufferDoneEvent = nullptr;
     setFrameDecodedHook(nullptr);
+    // The device has closed: every WAV file is finished, and a write that failed (a full
+    // disk) was reported when it happened. The recording is incomplete, so the run failed.
+    if (platform::audioRecordingFailures() != recordingFailuresBefore) status = 1;
     if (platform::audioUnderruns() > 0) {
         std::fprintf(err, "orvix-play: the sound device ran dry %u times\n", platform::audioUnderruns());
     }

@@ -21,8 +21,11 @@ bool parsePlayOptions(int argc, char** argv, PlayOptions* options, std::string* 
 
 // Sets the engine up with its default settings and the options, then plays every file.
 // Prints "FILE: CODE" per file, with a reason after a non-zero code, to `out`. Returns 0 when
-// every session returned 0, 1 otherwise, 2 when the backend is unknown.
+// every session returned 0 and a WAV backend wrote all of the audio, 1 otherwise, 2 when the
+// backend is unknown.
 int playFiles(const PlayOptions& options, std::FILE* out, std::FILE* err);
 
+enum class FileKind { missing, regular, other };  // other: a folder, FIFO, device or socket
+
 // The one-line reason for a session's result code (empty for 0).
-std::string resultReason(uint32_t code, bool fileExists);
+std::string resultReason(uint32_t code, FileKind kind);

@@ -1,6 +1,9 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -47,17 +50,22 @@ TEST(OrvixPlay, ReportsEachFileAndGoesOnWithTheNext) {
                 log = testFile(".txt");
     std::ofstream(empty, std::ios::binary).flush();
     std::ofstream(noise, std::ios::binary) << std::string(5000, ' ');
+    // Named like tracks, refused at once: a FIFO (which would block a read for ever) and a device.
+    std::string fifo = testFile("-fifo.mp3"), zero = testFile("-zero.mp3");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", zero);
     PlayOptions options;
     options.audio = "wav-fast:" + out;
     std::string real = std::string(ORVIX_VECTOR_DIR) + "/l3-hecommon.bit";
-    options.files = {"/no/such/file.mp3", empty, noise, real};
+    options.files = {"/no/such/file.mp3", fifo, empty, zero, noise, real};
     std::FILE* report = std::fopen(log.c_str(), "w");
     EXPECT_EQ(playFiles(options, report, stderr), 1);
     std::fclose(report);
     std::ifstream in(log);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "/no/such/file.mp3: 3 (file missing)\n" + empty + ": 999 (the file is empty)\n" + noise +
-                        ": 1 (no frames found)\n" + real + ": 0\n");
+    EXPECT_EQ(text, "/no/such/file.mp3: 3 (file missing)\n" + fifo + ": 5 (not a file)\n" + empty +
+                        ": 999 (the file is empty)\n" + zero + ": 5 (not a file)\n" + noise + ": 1 (no frames found)\n" +
+                        real + ": 0\n");
     EXPECT_EQ(readWav(out).dataSize, 30u * 4608u);  // the 30 frames of the one real file
     EXPECT_EQ(playFiles(PlayOptions{"alsa", -1, -1, 0, 0, {real}}, stdout, stderr), 2);
     platform::setTimeScale(1);

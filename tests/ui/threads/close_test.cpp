@@ -9,6 +9,8 @@
 
 #include "engine/audio_output.h"
 #include "engine/player_state.h"
+#include "platform/kernel/errors.h"
+#include "platform/kernel/fault_injection.h"
 #include "platform/kernel/objects.h"
 #include "platform/kernel/sync.h"
 #include "platform/kernel/threads.h"
@@ -84,6 +86,32 @@ TEST_F(ClosePanel, APlayerThreadStuckInAWaitIsAbandonedAfterFiveSecondsAndTheWin
     EXPECT_EQ(WaitForSingleObject(gone, 10000), WAIT_OBJECT_0);
     CloseHandle(letGo);
     CloseHandle(gone);
+}
+
+// The session's open hangs, as on a network mount that stopped answering (the way a FIFO
+// hung it before opens stopped waiting): the close still stops, saves, writes its log record
+// and abandons the thread after its wait, because no lock of the file layer is held meanwhile.
+TEST_F(ClosePanel, ClosingWhileTheSessionsOpenHangsEndsInOrder) {
+    namespace fault = platform::fault;
+    platform::setTimeScale(100);
+    device->write("Zu_excpt.txt", std::string("--\r\n"));
+    startWith({{"a1.mp3", testStream("l3-si.bit")}});
+    fault::holdCalls(fault::Point::open, ERROR_GEN_FAILURE);  // the next open is the session's
+    tap(playPauseX, rowY);
+    ASSERT_TRUE(pumpUntil([] { return fault::heldNow(fault::Point::open) == 1; }));
+
+    SendMessageW(panel(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(panel()));
+    EXPECT_EQ(fault::heldNow(fault::Point::open), 1u);  // it hung all through the close
+    DWORD code = 0;
+    GetExitCodeThread(player.playerThread, &code);
+    EXPECT_EQ(code, 1u);  // abandoned after the wait
+    EXPECT_NE(hiveText().find("\"z\"=dword:00000008"), std::string::npos);
+    EXPECT_NE(logText().find("\r\nlast played:\r\n<\\Music\\a1.mp3>\r\n"), std::string::npos) << logText();
+
+    // The mount gives up at last: the abandoned thread's session fails and the thread runs out.
+    fault::releaseHeldCalls();
+    EXPECT_TRUE(pumpUntil([] { return fault::heldNow(fault::Point::open) == 0 && player.playerEntryState == 0; }));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Playing from the panel, end to end: taps on the transport row, the player thread, the
 // sessions and the WAV file the device writes.
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,6 +72,25 @@ TEST_F(PlayingPanelTest, AFileThatCannotBeOpenedShowsTheSessionErrorAndTheNextFo
     DWORD nextStarted = frames.frames().front().tick;
     EXPECT_GE(nextStarted - events[failed].tick, 1000u);
     EXPECT_TRUE(played() == sessionPcm["a2.mp3"]);
+}
+
+// A FIFO would block the session's open (and the reads after it) for ever, a device gives
+// endless zeros: both are refused at once with the session error, and the next track plays.
+TEST_F(PlayingPanelTest, AFifoOrADeviceNamedLikeATrackIsSkippedWithTheSessionError) {
+    startWith({{"a1.mp3", testStream("l3-si_block.bit")}, {"a2.mp3", testStream("l3-si_block.bit")},
+               {"a3.mp3", testStream("l3-si_huff.bit")}});
+    std::filesystem::remove(device->host("Music/a1.mp3"));
+    ASSERT_EQ(mkfifo(device->host("Music/a1.mp3").c_str(), 0644), 0);
+    std::filesystem::remove(device->host("Music/a2.mp3"));
+    std::filesystem::create_symlink("/dev/zero", device->host("Music/a2.mp3"));
+    tap(playPauseX, rowY);
+    waitForEndOfList();
+
+    size_t first = findEvent(events, sideBars, barLit(666));
+    ASSERT_LT(first, events.size()) << "no session-error notification";
+    EXPECT_LT(findEvent(events, sideBars, barLit(666), first + 1), events.size()) << "a session error for each of the two";
+    EXPECT_EQ(frames.filesStarted(), std::vector<std::string>{"a3.mp3"});
+    EXPECT_TRUE(played() == sessionPcm["a3.mp3"]);
 }
 
 TEST_F(PlayingPanelTest, PauseKeepsTheTrackAndNextIsRefusedWhilePaused) {
