@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_GEN   = cmake -G Ninja -S . -DORVIX_WERROR=ON
 
-.PHONY: all deps build run test test-release test-asan test-fuzz fuzz tsan bench clean
+.PHONY: all deps build run test test-release test-asan test-fuzz fuzz tsan bench install package clean
 
 all: build
 
@@ -48,6 +48,15 @@ tsan: deps
 	@$(CMAKE_GEN) -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DORVIX_SANITIZE=thread >/dev/null
 	@cmake --build $(TSAN_BUILD) -j $(JOBS)
 	TSAN_OPTIONS=halt_on_error=1 ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -L threads
+
+# Installs the programs, resources, demo tracks, desktop entry and icon under PREFIX.
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package of the same, in the build folder.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	@for b in $(BUILD)/bench/orvix-bench-*; do [ -x "$$b" ] && "$$b"; done; true

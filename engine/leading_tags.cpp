@@ -40,8 +40,29 @@ uint32_t firstSyncAfterStart() {
     return 0;
 }
 
-// T: where the first frame is expected to begin, used only to find the VBR tag.
-uint32_t id3TagLength() {
+// The length of a well-formed ID3v2 tag at the start of the window, when it fits the file.
+uint32_t wellFormedId3Length() {
+    const uint8_t* b = player.readBuffer;
+    if (!hasBytes(0, id3HeaderBytes) || std::memcmp(b, "ID3", 3) != 0) return 0;
+    const uint8_t version = b[3], revision = b[4], flags = b[5];
+    if (version < 2 || version > 4 || revision == 0xFF) return 0;
+    // v2.2: unsynchronisation, compression; v2.3 adds the extended header, the experimental
+    // flag; v2.4 adds the footer.
+    constexpr uint8_t definedFlags[] = {0xC0, 0xE0, 0xF0};
+    if (flags & ~definedFlags[version - 2]) return 0;
+    uint64_t size = 0;
+    for (uint32_t i = 6; i < id3HeaderBytes; ++i) {
+        if (b[i] & 0x80) return 0;  // not sync-safe
+        size = (size << 7) | b[i];
+    }
+    const bool footer = version == 4 && (flags & 0x10);
+    uint64_t length = size + id3HeaderBytes + (footer ? id3HeaderBytes : 0);
+    return length <= player.fileSize ? static_cast<uint32_t>(length) : 0;
+}
+
+// Copies the tag's first bytes when the option asks and the tag is short enough to be read
+// the simple way; returns where the first frame is guessed to begin.
+uint32_t copyId3AndGuessFirstFrame() {
     const uint8_t* b = player.readBuffer;
     if (!hasBytes(0, 3) || std::memcmp(b, "ID3", 3) != 0) return 0;
     bool copyable = hasBytes(0, id3HeaderBytes) && !(b[5] & 0x80) && (b[3] == 3 || b[3] == 4) && b[6] == 0 &&
@@ -61,7 +82,8 @@ void takeXingOrInfo(uint64_t p, bool xing) {
     const uint8_t* b = player.readBuffer + p;
     uint32_t frames = bigEndian32(b + 8);
     int64_t bytes = bigEndian32(b + 12);
-    if (std::llabs(static_cast<int64_t>(player.fileSize) - bytes) >= tagPage) return;
+    auto near = [bytes](int64_t size) { return std::llabs(size - bytes) < tagPage; };
+    if (!near(player.fileSize) && !near(static_cast<int64_t>(player.streamEnd) - player.streamStart)) return;
     if (xing) {
         player.tagFrameCount = frames;
         player.variableBitrate = 1;
@@ -79,7 +101,8 @@ void takeVbri(uint64_t p) {
     const uint8_t* b = player.readBuffer + p;
     uint32_t bytes = bigEndian32(b + 10);
     uint32_t frames = bigEndian32(b + 14);
-    if (roundUpToPage(bytes) != roundUpToPage(player.fileSize)) return;
+    uint64_t pages = roundUpToPage(bytes);
+    if (pages != roundUpToPage(player.fileSize) && pages != roundUpToPage(player.streamEnd - player.streamStart)) return;
     if (frames > 1) frames -= 1;
     player.tagFrameCount = frames;
     player.variableBitrate = 1;
@@ -92,8 +115,14 @@ bool magicAt(uint64_t p, const char* magic) {
 
 }  // namespace
 
-void parseLeadingTags() {
-    uint64_t t = id3TagLength();
+LeadingId3 parseId3Tag() {
+    uint32_t guess = copyId3AndGuessFirstFrame();
+    uint32_t length = wellFormedId3Length();
+    return {length, length ? 0 : guess};
+}
+
+void parseVbrTag(uint32_t firstFrame) {
+    uint64_t t = firstFrame;
     player.infoTag = 0;
     player.tagFrameCount = 0;
     player.leadingTag = noTag;

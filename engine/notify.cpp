@@ -20,3 +20,5 @@ void notifyIoRetry() {
 void notifySyncLost() { notifyMainWindow(sideBars, barLit(200)); }
 
 void notifyStreamError() { notifyMainWindow(sideBars, barLit(333)); }
+
+void notifySeekLanded() { notifyMainWindow(readoutsChanged, 0); }

@@ -12,6 +12,7 @@ inline constexpr UINT WM_PLAYERNOTIFY = 0x83E8;  // WM_APP + 1000
 inline constexpr WPARAM centreBar = 1;
 inline constexpr WPARAM sideBars = 2;
 inline constexpr WPARAM bothBars = 3;
+inline constexpr WPARAM readoutsChanged = 5;  // the readouts are to be redrawn now
 
 // lParam of a bar lit for `milliseconds`.
 inline constexpr LPARAM barLit(DWORD milliseconds) { return static_cast<LPARAM>((milliseconds << 16) | 1); }
@@ -27,3 +28,4 @@ NotifySink setNotifySink(NotifySink sink);
 void notifyIoRetry();      // a read, seek or write is retried: both bars, 90 ms
 void notifySyncLost();     // the next frame was found only by searching: side bars, 200 ms
 void notifyStreamError();  // the frame search ended with an error or a frame was dropped: side bars, 333 ms
+void notifySeekLanded();   // a seek reached its target: the readouts show the new position at once

@@ -29,6 +29,8 @@ struct PlayerState {
     uint32_t wholeFileBuffered;
     uint32_t bufferConsumed;
     uint32_t streamPos;
+    uint32_t streamStart;  // file offset of the first byte behind a well-formed leading ID3v2 tag, else 0
+    uint32_t streamEnd;    // file offset where trailing APEv2 and ID3v1 tags begin, else the file's size
     uint32_t streamRestart;
     uint32_t syncEstablished;
     uint32_t referenceHeader;

@@ -51,6 +51,9 @@ uint32_t sizeMemory() {
     return result;
 }
 
+// Why no frame was found: the reader's reason, or "no frame found" when the data simply ran out.
+uint32_t noFrameResult() { return player.lastStreamError != 0 ? player.lastStreamError : resultNoOutput; }
+
 bool sameDeviceFormat() {
     return player.deviceFormat.channels == player.channelCount && player.deviceFormat.rate == player.sampleRate &&
            player.deviceFormat.bits == 16;
@@ -80,15 +83,19 @@ uint32_t startSession(bool* ringReady) {
     result = sizeMemory();
     if (result != 0) return result;
 
+    // A seek asked for before this track's first frame (a skip back while the last one ended)
+    // belongs to no frame of this track: it is dropped, and the new track's frames count from 0.
+    player.seekState = 0;
     player.seekTarget = 0;
+    player.frameCounter = 0;
     player.fastScan = 0;
     player.positionPinned = 0;
     player.streamRestart = 1;
-    if (findFrame() != 1) return player.lastStreamError;
+    if (findFrame() != 1) return noFrameResult();
     if (player.tagFrameCount != 0 || player.infoTag != 0) {
         // The first frame is the tag itself: the audio starts with the next one, frame 1.
         player.frameCounter = 0;
-        if (findFrame() != 1) return player.lastStreamError;
+        if (findFrame() != 1) return noFrameResult();
     }
     player.granulesPerFrame = player.frameHeader.ID == 1 ? 2 : 1;
     player.channelCount = player.frameHeader.mode == 3 ? 1 : 2;
@@ -112,6 +119,13 @@ uint32_t startSession(bool* ringReady) {
     eqProcess(nullptr, 0, 0);  // a new track starts from quiet filters
     player.currentOutBuffer = -1;
     return 0;
+}
+
+// Nothing of the freed window stays reachable: the next session starts from an empty one.
+void forgetWindow() {
+    player.framePtr = nullptr;
+    player.readValid = 0;
+    player.streamStart = 0;
 }
 
 // The end of a track that played out: its last partial buffer and the fade-out tail, when the
@@ -175,5 +189,10 @@ uint32_t endSession(uint32_t code) {
     player.readBuffer = nullptr;
     player.readBufferSize = 0;
     releaseReservoir();
+    forgetWindow();
+    // A seek asked for while the track played out (or during the wait above) has no frame left
+    // to land on; it must not reach the next entry.
+    player.seekState = 0;
+    player.seekTarget = 0;
     return code;
 }

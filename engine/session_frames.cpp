@@ -55,6 +55,7 @@ bool followSeek() {
     player.seekState = 0;
     player.seekTarget = 0;
     discardQueuedAudio();
+    notifySeekLanded();
     return true;
 }
 

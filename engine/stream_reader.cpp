@@ -9,6 +9,7 @@
 #include "engine/notify.h"
 #include "engine/player_state.h"
 #include "engine/result_codes.h"
+#include "engine/trailing_tags.h"
 
 namespace {
 
@@ -56,6 +57,36 @@ bool guardWritten() {
     return player.readBufferSize >= guardBytes && player.readValid < player.readBufferSize - guardBytes;
 }
 
+// The stream ends where the trailing tags begin: found from the window when it holds the
+// file's end, else by reading the last bytes of the file. From here on the reader takes that
+// place for the file's end: the window never holds tag bytes, and the zero guard follows the
+// stream's last byte. 0 or a file-layer code.
+uint32_t endStreamBeforeTags() {
+    const uint32_t size = player.fileSize;
+    const uint32_t count = std::min(size - player.streamStart, trailingTagLook);
+    const uint32_t from = size - count;
+    const uint64_t windowEnd = static_cast<uint64_t>(player.bufferFileOffset) + player.readValid;
+    const uint8_t* last = nullptr;
+    uint8_t read[trailingTagLook];
+    if (from >= player.bufferFileOffset && size <= windowEnd) {
+        last = player.readBuffer + (from - player.bufferFileOffset);
+    } else {
+        if (uint32_t result = seekFile(player.fileHandle, from)) return result;
+        if (uint32_t result = readFile(player.fileHandle, read, count, nullptr)) return result;
+        last = read;
+    }
+    player.streamEnd = trailingTagsStart(last, count, size, player.streamStart);
+    player.fileRemaining = static_cast<int32_t>(player.streamEnd - player.bufferFileOffset);
+    if (windowEnd > player.streamEnd) {
+        player.readValid = player.streamEnd - player.bufferFileOffset;
+        if (guardWritten()) std::memset(player.readBuffer + player.readValid, 0, guardBytes);
+    }
+    return 0;
+}
+
+// Whether the stream goes on behind the window.
+bool moreInStream() { return static_cast<uint64_t>(player.bufferFileOffset) + player.readValid < player.streamEnd; }
+
 // Whether the frame at p lies in the window. When it runs past the window's end but the file
 // goes on, the window is moved to start at the frame (the bytes before it are consumed) and
 // the search goes on from offset 0. A frame cut short by the end of the file is taken while
@@ -63,8 +94,7 @@ bool guardWritten() {
 Step makeRoomFor(uint32_t* p) {
     uint64_t end = static_cast<uint64_t>(*p) + lengthAt(*p);
     if (end <= player.readValid) return Step::found;
-    bool moreInFile = static_cast<uint64_t>(player.bufferFileOffset) + player.readValid < player.fileSize;
-    if (!player.wholeFileBuffered && moreInFile && player.bufferConsumed > 0) {
+    if (!player.wholeFileBuffered && moreInStream() && player.bufferConsumed > 0) {
         if (uint32_t error = refillReadBuffer()) {
             player.lastStreamError = error;
             return Step::notFound;
@@ -124,7 +154,7 @@ Step acceptCandidate(uint32_t* p) {
         player.verifyNextHeader = 0;
         player.frameCounter = 0;
         player.bufferConsumed = 0;
-        player.streamPos = 0;
+        player.streamPos = player.streamStart;
         if (player.channelCount == 0) player.channelCount = isMono(h) ? 1 : 2;
         *p = player.frameOffset;
         return Step::searchOn;
@@ -158,11 +188,11 @@ bool passesSearch(const uint8_t* h) {
 // The window ran out during the search. Before the first sync the search may go on in the
 // next window, within the first 0x18000 bytes, as long as the window can move forward.
 bool moveOnBeforeSync() {
-    if (player.syncEstablished || player.streamPos >= player.fileSize || player.streamPos >= firstSyncLimit) {
+    if (player.syncEstablished || player.streamPos >= player.streamEnd ||
+        player.streamPos - player.streamStart >= firstSyncLimit) {
         return false;
     }
-    bool moreInFile = static_cast<uint64_t>(player.bufferFileOffset) + player.readValid < player.fileSize;
-    return moreInFile && player.bufferConsumed > 0;
+    return moreInStream() && player.bufferConsumed > 0;
 }
 
 uint32_t search(uint32_t p) {
@@ -185,9 +215,49 @@ uint32_t search(uint32_t p) {
     }
 }
 
+// The window holds the stream from its start to the file's end (a seek may then restart
+// without I/O).
+bool windowHoldsStream() {
+    return player.wholeFileBuffered && player.readValid != 0 && player.bufferFileOffset == player.streamStart &&
+           static_cast<uint64_t>(player.streamStart) + player.readValid == player.streamEnd;
+}
+
+// Makes the window start `bytes` further into the file: a window that holds the whole file is
+// moved down in place (the file is closed by then), any other is read anew from there.
+uint32_t skipLeadingBytes(uint32_t bytes) {
+    if (player.wholeFileBuffered && bytes <= player.readValid) {
+        std::memmove(player.readBuffer, player.readBuffer + bytes, player.readValid - bytes);
+        player.readValid -= bytes;
+        player.bufferFileOffset += bytes;
+        player.fileRemaining -= static_cast<int32_t>(bytes);
+        if (guardWritten()) std::memset(player.readBuffer + player.readValid, 0, guardBytes);
+        return 0;
+    }
+    player.bufferConsumed = bytes;
+    uint32_t result = refillReadBuffer();
+    return result == resultEndOfStream ? 0 : result;  // a file that is all tag has no frames
+}
+
+// Reads the file's first window and its leading tags; a well-formed ID3v2 tag is passed over
+// so that the frame search and the VBR tag look both start behind it.
+uint32_t readStreamStart() {
+    if (uint32_t result = refillReadBuffer()) return result;
+    LeadingId3 id3 = parseId3Tag();
+    if (id3.length != 0) {
+        if (uint32_t result = skipLeadingBytes(id3.length)) return result;
+        player.streamStart = id3.length;
+        player.streamPos = id3.length;
+    }
+    if (uint32_t result = endStreamBeforeTags()) return result;
+    parseVbrTag(id3.vbrLook);
+    return 0;
+}
+
 uint32_t restartStream() {
+    const bool seek = seeking();  // looked at once: the other thread may ask for a seek meanwhile
+    const bool keepWindow = seek && windowHoldsStream();
     player.verifyNextHeader = 1;
-    if (seeking()) {
+    if (seek) {
         player.syncEstablished = 1;  // the channel layout is known already
     } else {
         player.channelCount = 0;
@@ -209,13 +279,18 @@ uint32_t restartStream() {
     resetDecoderHistory(player.decoder);
     player.lastStreamError = 0;
     player.referenceHeader = 0;
+    if (keepWindow) {
+        // The window still holds the stream: no I/O and no tag parsing.
+        player.fileRemaining = static_cast<int32_t>(player.streamEnd - player.streamStart);
+        player.streamPos = player.streamStart;
+        return 0;
+    }
     player.bufferFileOffset = 0;
     player.fileRemaining = static_cast<int32_t>(player.fileSize);
+    player.streamStart = 0;
+    player.streamEnd = player.fileSize;
     player.streamPos = 0;
-    if (seeking() && player.wholeFileBuffered) return 0;  // the window still holds the file
-    uint32_t result = refillReadBuffer();
-    if (result == 0) parseLeadingTags();
-    return result;
+    return readStreamStart();
 }
 
 uint32_t nextFrame(bool* syncLost) {
@@ -286,7 +361,7 @@ uint32_t refillReadBuffer() {
         return resultEndOfStream;
     }
     int64_t count = std::min<int64_t>(player.readBufferSize, player.fileRemaining);
-    count = std::min<int64_t>(count, static_cast<int64_t>(player.fileSize) - player.bufferFileOffset);
+    count = std::min<int64_t>(count, static_cast<int64_t>(player.streamEnd) - player.bufferFileOffset);
     if (count <= 0) return resultEndOfFile;
     if (uint32_t result = seekFile(player.fileHandle, player.bufferFileOffset)) return result;
     uint32_t got = 0;

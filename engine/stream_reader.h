@@ -3,6 +3,9 @@
 // for the next Layer III frame in it. Every look at the window stays inside the `readValid`
 // bytes read (the 48 zero bytes after them only pad the header tests): a frame whose bytes do
 // not all lie in the window is not taken, and a tag whose fields would lie outside is not read.
+// The stream is the file without its tags: the search starts behind a well-formed leading
+// ID3v2 tag (`streamStart`) and no frame begins in the trailing APEv2 and ID3v1 tags
+// (`streamEnd`).
 
 #include <cstdint>
 

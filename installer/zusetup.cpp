@@ -20,6 +20,9 @@ constexpr char kManagerKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Ap
 constexpr DWORD kManagerPathLimit = kTextBufferSize - 1;  // the last byte stays the terminator
 constexpr DWORD kReadablePauseMs = 3000;                 // keeps a closing console readable
 constexpr UINT kDefaultBeep = 0;                         // the default sound
+constexpr const char* kSeparator = DESKTOP_PATH_SEPARATOR;
+constexpr char kFolder[] = "Orvix";             // below the program-files folder
+constexpr char kDescription[] = "Orvix.ini";    // the package description the manager reads
 
 // The platform's program-files path leaves room for every target name below.
 static_assert(MAX_PATH + sizeof("\\Orvix\\Zusetup.exe") <= kTextBufferSize);
@@ -45,14 +48,17 @@ LONG readManagerPath(Installer& in) {
 // Copies the shipped files into the folder "Orvix" under the program-files folder. False when
 // the folder is not known or one of the two files the manager needs could not be copied; the
 // read-me page and Zusetup itself are extras whose copies may fail.
+// The paths are written with the machine's own separator: the description file's path goes
+// to the manager, which can open no other.
 bool copyIntoProgramFiles(Installer& in) {
     if (!SHGetSpecialFolderPathA(nullptr, in.base, CSIDL_PROGRAM_FILES, FALSE)) return false;
-    if (!appendText(in.base, {"\\"}) || !setText(in.target, {in.base, "Orvix"})) return false;
+    if (!appendText(in.base, {kSeparator}) || !setText(in.target, {in.base, kFolder})) return false;
     CreateDirectoryA(in.target, nullptr);  // it may exist from an earlier run: the copies overwrite
-    if (!appendText(in.target, {"\\Orvix.cab"}) || !CopyFileA("Orvix.cab", in.target, FALSE)) return false;
-    if (!setText(in.target, {in.base, "Orvix\\Orvix.ini"}) || !CopyFileA("Orvix.ini", in.target, FALSE)) return false;
-    if (setText(in.target, {in.base, "Orvix\\Zusetup.exe"})) CopyFileA("Zusetup.exe", in.target, FALSE);
-    if (setText(in.target, {in.base, "Orvix\\Orvix.html"})) CopyFileA("Orvix.html", in.target, FALSE);
+    if (!appendText(in.target, {kSeparator, "Orvix.cab"}) || !CopyFileA("Orvix.cab", in.target, FALSE)) return false;
+    if (!setText(in.target, {in.base, kFolder, kSeparator, kDescription}) || !CopyFileA(kDescription, in.target, FALSE))
+        return false;
+    if (setText(in.target, {in.base, kFolder, kSeparator, "Zusetup.exe"})) CopyFileA("Zusetup.exe", in.target, FALSE);
+    if (setText(in.target, {in.base, kFolder, kSeparator, "Orvix.html"})) CopyFileA("Orvix.html", in.target, FALSE);
     return true;
 }
 
@@ -76,8 +82,10 @@ bool useOwnFolder(Installer& in) {
 // description file. False when the command line would not fit.
 bool completeCommandLine(Installer& in) {
     SetCurrentDirectoryA(in.base);
-    const char* description = in.fallback ? "Orvix.ini" : "Orvix\\Orvix.ini";
-    return setText(in.target, {"\"", in.base, description, "\""}) && appendText(in.commandLine, {" ", in.target});
+    const char* folder = in.fallback ? "" : kFolder;  // the shipped folder holds it itself
+    const char* separator = in.fallback ? "" : kSeparator;
+    return setText(in.target, {"\"", in.base, folder, separator, kDescription, "\""}) &&
+           appendText(in.commandLine, {" ", in.target});
 }
 
 int reportManagerMissing(DWORD status) {

@@ -144,7 +144,9 @@ uint32_t buildPlayList() {
         uint32_t error = scanSource();
         if (error || store().count == 0) {
             freeStore();
-            library.shuffleCount = 0;
+            // The shuffle table still comes with the first build: an append into this empty
+            // list shuffles into it and keeps the play mode the menu shows.
+            makeShuffleOrder(0, true);
             return error;
         }
         makeShuffleOrder(store().count, true);
@@ -153,6 +155,35 @@ uint32_t buildPlayList() {
     }
     if (kept) fillListView();
     return 0;
+}
+
+namespace {
+
+// After an append's scan: the reserve shrinks by what it added, the new rows are numbered and shown.
+uint32_t finishAppend(uint32_t countBefore, uint32_t reserveBefore) {
+    uint32_t added = store().count - countBefore;
+    if (added == 0) return 0;
+    listModel.reserveSlots = reserveBefore - std::min(added, reserveBefore);
+    {
+        PlayListLock held;
+        makeShuffleOrder(store().count, false);
+        player.listCount = store().count;
+    }
+    appendListView(added);
+    return 0;
+}
+
+}  // namespace
+
+bool makeStoreToAppendTo() {
+    if (listModel.playList.data) return true;
+    PlayListLock held;
+    if (makeEmptyPlayListStore(&listModel.playList) != 0) return false;
+    listModel.currentOrder = 0;
+    library.shuffleCount = 0;
+    listModel.reserveSlots = maxListEntries;
+    listModel.listCapacity = maxListEntries;
+    return true;
 }
 
 uint32_t appendPlayList() {
@@ -177,16 +208,20 @@ uint32_t appendPlayList() {
             }
         }
     }
-    uint32_t added = store().count - countBefore;
-    if (added == 0) return 0;
-    listModel.reserveSlots = reserveBefore - std::min(added, reserveBefore);
+    return finishAppend(countBefore, reserveBefore);
+}
+
+uint32_t appendFileMask(const WCHAR* mask) {
+    if (!makeStoreToAppendTo()) return 0;
+    Rebuilding rebuilding;
+    uint32_t reserveBefore = listModel.reserveSlots;
+    uint32_t countBefore = store().count;
     {
         PlayListLock held;
-        makeShuffleOrder(store().count, false);
-        player.listCount = store().count;
+        findMountedVolumes();
+        scanAppend(mask);
     }
-    appendListView(added);
-    return 0;
+    return finishAppend(countBefore, reserveBefore);
 }
 
 void releasePlayList() {

@@ -117,3 +117,13 @@ int compareEntries(LPARAM a, LPARAM b, LPARAM key) {
         return 0;
     }
 }
+
+EntryNames entryNames(const PlayEntry* entry) {
+    auto trimmed = [](Text t) {
+        while (!t.empty() && t.front() == u' ') t.remove_prefix(1);
+        while (!t.empty() && t.back() == u' ') t.remove_suffix(1);
+        return t;
+    };
+    NameParts p = nameParts(entry);
+    return {trimmed(p.title), trimmed(p.artist)};
+}

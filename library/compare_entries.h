@@ -5,8 +5,11 @@
 // between the artist marks ("[" and "]" unless the `artistMarks` setting says otherwise).
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/types.h"
+
+struct PlayEntry;
 
 // Sort keys (`sortKey`; only its low byte counts).
 inline constexpr uint32_t sortByShuffle = 0;
@@ -26,3 +29,11 @@ inline constexpr uint32_t sortBySize = 4;
 // A title shorter than nothing (a name of fewer than 4 characters, or marks with little
 // after them) counts as empty; no comparison reads outside a name.
 int compareEntries(LPARAM a, LPARAM b, LPARAM key);
+
+// The title and the artist of an entry's name as the orders see them, without the spaces around
+// them: the artist is empty for a name without marks, the title never holds the extension.
+struct EntryNames {
+    std::u16string_view title;
+    std::u16string_view artist;
+};
+EntryNames entryNames(const PlayEntry* entry);

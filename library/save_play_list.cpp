@@ -39,21 +39,20 @@ bool sameIgnoringCase(std::u16string_view a, std::u16string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](WCHAR x, WCHAR y) { return lower(x) == lower(y); });
 }
 
-bool isSeparator(WCHAR c) { return separators.find(c) != std::u16string_view::npos; }
-
 bool hasDrive(std::u16string_view name) { return name.size() >= 2 && name[1] == u':'; }
 
-// A name that starts at the root: a separator first, or a drive followed by one.
-bool isAbsolute(std::u16string_view name) {
-    return (!name.empty() && isSeparator(name[0])) || (hasDrive(name) && name.size() > 2 && isSeparator(name[2]));
-}
-
-bool hasParentComponent(std::u16string_view name) {
-    if (hasDrive(name)) name.remove_prefix(2);
-    for (size_t start = 0; start <= name.size();) {
-        size_t end = name.find_first_of(separators, start);
-        if (end == std::u16string_view::npos) end = name.size();
-        if (name.substr(start, end - start) == u"..") return true;
+// Whether a relative path's ".." components take it above the folder it starts in.
+bool climbsOut(std::u16string_view path) {
+    int depth = 0;
+    for (size_t start = 0; start <= path.size();) {
+        size_t end = path.find_first_of(separators, start);
+        if (end == std::u16string_view::npos) end = path.size();
+        std::u16string_view component = path.substr(start, end - start);
+        if (component == u"..") {
+            if (--depth < 0) return true;
+        } else if (!component.empty() && component != u".") {
+            ++depth;
+        }
         start = end + 1;
     }
     return false;
@@ -89,10 +88,12 @@ bool targetOf(std::u16string_view name, std::u16string* target) {
     std::u16string_view base = baseName(name);
     if (base.empty() || sameIgnoringCase(base, emptyListName)) return false;
     size_t kept = afterPlayListFolder(name);
-    if (hasParentComponent(name) || (kept == std::u16string_view::npos && isAbsolute(name))) return false;
-    std::u16string_view part = kept == std::u16string_view::npos ? base : name.substr(kept);
-    *target = std::u16string(library.programFolder) + u"pl\\" + std::u16string(part);
-    if (!keepsExtension(part)) *target += part.back() == u'.' ? u"txt" : u".txt";
+    std::u16string part(kept == std::u16string_view::npos ? base : name.substr(kept));
+    if (!keepsExtension(part)) part += part.back() == u'.' ? u"txt" : u".txt";
+    // The part kept below a "pl" folder may name sub-folders; climbing above the play-list
+    // folder would put the file elsewhere.
+    if (climbsOut(part)) return false;
+    *target = std::u16string(library.programFolder) + u"pl\\" + part;
     return true;
 }
 

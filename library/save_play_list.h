@@ -16,9 +16,8 @@ inline constexpr uint32_t saveNameChars = 260;  // the room `name` must have
 // Trailing blanks go; an empty name is "noname.txt". The file keeps the name's last part, or
 // everything after a "pl" folder in it (so sub-folders below a "pl" folder are kept, and one
 // missing level is made); a name without ".txt", ".m3u" or ".pl*" at its end gets ".txt".
-// Refused with 5: a name whose last part is empty or "zz_empty.txt", a name with a ".."
-// component, and an absolute name (one that starts with a separator or a drive and one) not
-// below a "pl" folder, since either would leave the play-list folder; a target of 256
+// Refused with 5: a name whose last part is empty or "zz_empty.txt", and one whose part kept
+// below a "pl" folder climbs above it with ".." (it would leave the play-list folder); a target of 256
 // characters or more (with the box "The path is too long"). Once the target is known it
 // replaces `name`. Then 1 when no row is checked, when more than 99 are (with a box), or when
 // playback is on (it is stopped through the player hooks first). The rows are written in the

@@ -32,8 +32,8 @@ constexpr int32_t schemeText = 0xF0F0F0, schemeBack = 0x000060;
 constexpr int32_t greyFirstStartText = 0x404040, greyFirstStartBack = 0xF0F0F0;
 constexpr int32_t listText = 0x000000, listBack = 0x60D0E0;
 
-void setText(WCHAR (&target)[PATH_SLOT_CHARS], const WCHAR* text) {
-    size_t length = std::min<size_t>(std::char_traits<WCHAR>::length(text), PATH_SLOT_CHARS - 1);
+void setText(WCHAR (&target)[PATH_SLOT_SIZE], const WCHAR* text) {
+    size_t length = std::min<size_t>(std::char_traits<WCHAR>::length(text), PATH_SLOT_CHARS);
     std::copy_n(text, length, target);
     target[length] = 0;
 }

@@ -18,7 +18,8 @@ constexpr uint32_t maxAudioQuirks = 3;
 constexpr uint32_t maxPreset = 6;
 constexpr uint8_t minQ10 = 5, maxQ10 = 99;
 constexpr uint32_t minCentre = 30, maxCentre = 18000;
-constexpr uint32_t maxStringBytes = 518;
+// A slot's whole text with its terminator: what the mask box takes comes back.
+constexpr uint32_t maxStringBytes = PATH_SLOT_SIZE * sizeof(WCHAR);
 constexpr uint32_t maxSortKey = 4;
 constexpr uint32_t sortByPlayOrder = 3;  // never kept
 constexpr int storedPresets = EQ_PRESET_COUNT - 1;  // preset 0 is never stored

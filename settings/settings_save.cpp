@@ -11,6 +11,10 @@ constexpr uint32_t savedVersion = 8;
 constexpr uint32_t bracketMarks = 0x005D005B;  // "[" and "]"
 constexpr int storedPresets = EQ_PRESET_COUNT - 1;
 
+// A stored 0 means "no volume kept" and loads as the default (loud) volume, so a muted
+// bar is kept as the quietest volume that still comes back.
+constexpr uint32_t quietestKeptVolume = 1;
+
 uint32_t artistMarksToSave() {
     const uint32_t marks = settings.artistMarks;
     return (marks & 0xFFFF) == 0xFFFF || (marks >> 16) == 0xFFFF ? bracketMarks : marks;
@@ -34,7 +38,7 @@ uint32_t saveSettings() {
     writeDword(key, u"noZuxtxt", settings.noLogFile);
     writeDword(key, u"noicon", player.panelOptions == -1 ? 0 : static_cast<uint32_t>(player.panelOptions));
     writeDword(key, u"artmarks", artistMarksToSave());
-    writeDword(key, u"savevol", player.volume);
+    writeDword(key, u"savevol", player.volume == 0 ? quietestKeptVolume : player.volume);
     writeBytes(key, u"gain2", &settings.channelGainPositions[0][0], sizeof settings.channelGainPositions);
     writeBytes(key, u"EQ3", &equalizer.eqPresetPositions[1][0], storedPresets * EQ_POSITION_BYTES);
     writeBytes(key, u"EQ3_Q10", equalizer.eqQ10Table, sizeof equalizer.eqQ10Table);

@@ -10,7 +10,8 @@
 #include "platform/types.h"
 
 inline constexpr int PATH_SLOT_COUNT = 24;
-inline constexpr int PATH_SLOT_CHARS = 260;
+inline constexpr int PATH_SLOT_CHARS = 260;  // characters a slot holds, as many as the mask box takes
+inline constexpr int PATH_SLOT_SIZE = PATH_SLOT_CHARS + 1;  // with the terminator
 inline constexpr int CHANNEL_GAIN_BARS = 2;
 
 struct SettingsState {
@@ -18,7 +19,7 @@ struct SettingsState {
 
     // Play list and file page.
     uint32_t playMode = 0;  // 0 sequence, 4 shuffle ("play")
-    WCHAR pathSlots[PATH_SLOT_COUNT][PATH_SLOT_CHARS] = {};  // slot = 12 x browseFiles + 2 x source
+    WCHAR pathSlots[PATH_SLOT_COUNT][PATH_SLOT_SIZE] = {};  // slot = 12 x browseFiles + 2 x source
     uint32_t recurse = 0;
     uint32_t browseFiles = 0;
     uint32_t sortKey = 0;  // "lvso": 0 shuffle, 1 title, 2 artist, 3 play order, 4 size
@@ -26,7 +27,7 @@ struct SettingsState {
     int32_t skipNetworkFolder = -1;  // -1 unset
     int32_t restoreListAtStart = -1;  // -1 unset
     int32_t treeListsFiles = -1;  // -1 unset
-    WCHAR viewer[PATH_SLOT_CHARS] = {};  // the program that shows a play-list file ("viewer")
+    WCHAR viewer[PATH_SLOT_SIZE] = {};  // the program that shows a play-list file ("viewer")
 
     // Equalizer page: per preset.
     uint8_t eqFocusPositions[EQ_PRESET_COUNT] = {};  // "EQactive": focus-ring position 0..17

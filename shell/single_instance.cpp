@@ -31,7 +31,8 @@ uint32_t claimSingleInstance() {
     uint32_t created = createInstanceMutex();
     if (created != ERROR_ALREADY_EXISTS) return created;
     if (HWND running = FindWindowW(PANEL_CLASS, nullptr)) {
-        // The display belongs to the running copy: its activation switches it on there.
+        // The running copy shows the device's display: bringing it to the front switches the
+        // display on there, also when it already is the active window.
         SetForegroundWindow(running);
         return anotherCopy;
     }

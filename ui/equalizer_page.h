@@ -31,6 +31,7 @@ void selectPresetAt(int x);
 void refocusEqualizerPage();
 
 // The volume bar's position: 0 at the top is volume 63, the loudest; 63 at the bottom is 0.
+inline constexpr int quietestVolumePosition = 63;
 // Before the bar exists, the position `volume` stands for.
 int volumeBarPosition();
 

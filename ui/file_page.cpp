@@ -40,7 +40,6 @@ constexpr DWORD treeStyle = WS_CHILD | WS_BORDER;
 constexpr int madeTreeTop = 97, madeTreeHeight = 190;
 constexpr WPARAM treeIndent = 8;
 constexpr RECT tabRow{0, 0, 240, 22};
-constexpr RECT pageArea{0, 21, 240, 98};
 constexpr RECT bottomBand{0, 283, 240, 320};
 constexpr RECT panelBand{0, 98, 240, 320};
 constexpr int iconLeft = 103, iconTop = 110;
@@ -115,7 +114,7 @@ uint32_t showFilePage(HWND window, bool quietly) {
     ui.filePageShown = 1;
     if (!quietly) {
         showVolumeControl(false);
-        for (const RECT& area : {tabRow, pageArea, bottomBand}) InvalidateRect(window, &area, TRUE);
+        for (const RECT& area : {tabRow, PAGE_AREA, bottomBand}) InvalidateRect(window, &area, TRUE);
         UpdateWindow(window);
     }
 

@@ -70,7 +70,7 @@ void showMask(const WCHAR* text) {
 
 void storeInCurrentSlot(std::u16string_view text) {
     WCHAR* slot = currentPathSlot();
-    size_t length = std::min(text.size(), size_t{PATH_SLOT_CHARS - 1});
+    size_t length = std::min(text.size(), size_t{PATH_SLOT_CHARS});
     *std::copy_n(text.begin(), length, slot) = 0;
     showMask(slot);
 }
@@ -80,25 +80,13 @@ const WCHAR* defaultMask() {
     return player.sourceIndex ? u"*.wav" : u"*.mp3";
 }
 
-// APPEND into an empty list needs the store first.
-bool haveStoreToAppendTo() {
-    if (listModel.playList.data) return true;
-    PlayListLock held;
-    if (makeEmptyPlayListStore(&listModel.playList) != 0) return false;
-    listModel.currentOrder = 0;
-    library.shuffleCount = 0;
-    listModel.reserveSlots = maxListEntries;
-    listModel.listCapacity = maxListEntries;
-    return true;
-}
-
 // The list from the typed mask. True when the page is to stay open (APPEND mode).
 bool fillList(std::u16string_view typed) {
     while (!typed.empty() && typed.back() <= u' ') typed.remove_suffix(1);
     storeInCurrentSlot(typed.size() < shortestMask ? std::u16string_view(defaultMask()) : typed);
     bool appending = ui.appendMode == 1;
     if (!appending) buildPlayList();
-    else if (haveStoreToAppendTo()) appendPlayList();
+    else if (makeStoreToAppendTo()) appendPlayList();
     relabelFileButtons(ui.appendMode);
     Sleep(pressedMs);
     return appending;

@@ -15,7 +15,6 @@ constexpr int transportY = 300;
 constexpr int previousX = 17, playX = 119, pauseX = 153, stopX = 187, nextX = 221;
 constexpr int fastForwardX = 85;
 constexpr DWORD tapHoldMs = 80;
-constexpr int quietestPosition = 63;  // the volume bar shows 63 minus the volume
 
 // Left and right act as the fourth and second buttons, the volume keys as up and down.
 UINT mappedKey(UINT key) {
@@ -73,7 +72,7 @@ LRESULT keyInput(HWND window, UINT, WPARAM key, LPARAM) {
             const int position = volumeBarPosition();
             if (mappedKey(static_cast<UINT>(key)) == VK_UP) {
                 if (position > 0) applyVolumePosition(position - 1);
-            } else if (position < quietestPosition) {
+            } else if (position < quietestVolumePosition) {
                 applyVolumePosition(position + 1);
             }
             return 0;

@@ -58,6 +58,12 @@ const ElementSpec layoutTable[] = {
     {elementFrequencyLabel, u"16000", nullptr, fontSmall, 0, 0, formatCentred, Look::Scheme},
 };
 
+// The ID page's readout row, left to right, and where it must end: before the volume bar.
+constexpr int readoutRow[] = {elementTotal, elementSampleRate, elementChannelMode, elementBitRate, elementKbps};
+constexpr int readoutGap = 3;  // between neighbours: a word space of the 8-point face the row was drawn for
+constexpr int readoutRowEnd = 223 - readoutGap;
+constexpr int smallestReadoutPixels = 7;
+
 constexpr int tabGap = 21;
 constexpr int equalizerTabWidth = 74;
 constexpr int fileCaptionWidth = 148;
@@ -86,6 +92,40 @@ bool measure(const WCHAR* text, HFONT font, SIZE* size) {
     BOOL ok = GetTextExtentExPointW(ui.panelDC, text, length, 0, nullptr, nullptr, size);
     SelectObject(ui.panelDC, old);
     return ok != 0;
+}
+
+const ElementSpec& specOf(int number) {
+    return *std::find_if(std::begin(layoutTable), std::end(layoutTable), [number](const ElementSpec& spec) {
+        return spec.number == number;
+    });
+}
+
+// Sizes the readout row in `font` from its widest texts, moving an element right of its place
+// where its neighbour needs the room. False when the row then runs into the volume bar.
+bool placeReadoutRow(HFONT font) {
+    int right = 0;
+    for (int number : readoutRow) {
+        const ElementSpec& spec = specOf(number);
+        PanelElement& e = panelElements[number];
+        SIZE size{};
+        if (!measure(spec.measured ? spec.measured : spec.text, font, &size)) return false;
+        e.font = font;
+        e.width = size.cx;
+        e.height = size.cy;
+        e.left = std::max(spec.left, right + readoutGap);
+        right = e.left + e.width;
+    }
+    return right <= readoutRowEnd;
+}
+
+// A face wider than the one the table was made for would run the readouts together: the row
+// then takes the largest smaller size in which every neighbour keeps its gap.
+uint32_t layoutReadoutRow() {
+    for (int pixels = smallFontPixels(); pixels >= smallestReadoutPixels; --pixels) {
+        if (uint32_t error = makeReadoutFont(pixels)) return error;
+        if (placeReadoutRow(ui.fonts[fontReadouts])) return 0;
+    }
+    return 0;  // the smallest size, as near as it comes
 }
 
 // The scheme colours as the last step of the layout.
@@ -131,6 +171,7 @@ uint32_t layoutPanel() {
     if (elapsed.height > 15) elapsed.top -= std::min((elapsed.height - 15) / 2, 3);
     panelElements[elementFileCaption].width = fileCaptionWidth;
     panelElements[elementValueLabel].width += 3;
+    if (uint32_t error = layoutReadoutRow()) return error;
     // The input panel's cell has no text and is never drawn, but taps find it.
     panelElements[elementSipCell] = {nullptr, -1, nullptr, 203, 4, 10, 13, 0, 0, 0, nullptr, 0};
 

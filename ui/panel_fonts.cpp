@@ -16,20 +16,26 @@ struct FontSlot {
     LONG weight;
 };
 
+constexpr int smallPoints = 8;
+
 constexpr FontSlot smallFonts[] = {
-    {fontCounter, 9, FW_NORMAL}, {fontTitle, 9, FW_SEMIBOLD}, {fontSmall, 8, FW_NORMAL},
-    {fontSmallBold, 8, FW_SEMIBOLD}, {fontDigits, 8, FW_NORMAL},
+    {fontCounter, 9, FW_NORMAL}, {fontTitle, 9, FW_SEMIBOLD}, {fontSmall, smallPoints, FW_NORMAL},
+    {fontSmallBold, smallPoints, FW_SEMIBOLD}, {fontDigits, 8, FW_NORMAL},
 };
 
 constexpr char16_t faceName[] = u"Tahoma";
 
-LOGFONTW describe(int points, LONG weight, int pixelsPerInch) {
+LOGFONTW describePixels(int pixels, LONG weight) {
     LOGFONTW font{};
-    font.lfHeight = -(points * pixelsPerInch) / 72;
+    font.lfHeight = -pixels;
     font.lfWeight = weight;
     font.lfCharSet = DEFAULT_CHARSET;
     std::copy(std::begin(faceName), std::end(faceName), font.lfFaceName);
     return font;
+}
+
+LOGFONTW describe(int points, LONG weight, int pixelsPerInch) {
+    return describePixels(points * pixelsPerInch / 72, weight);
 }
 
 int displayPixelsPerInch() {
@@ -49,6 +55,15 @@ void deleteFonts() {
         font = nullptr;
     }
     ui.largeFontOwned = false;
+}
+
+int smallFontPixels() { return smallPoints * displayPixelsPerInch() / 72; }
+
+uint32_t makeReadoutFont(int pixels) {
+    if (ui.fonts[fontReadouts]) DeleteObject(ui.fonts[fontReadouts]);
+    LOGFONTW description = describePixels(pixels, FW_NORMAL);
+    ui.fonts[fontReadouts] = CreateFontIndirectW(&description);
+    return ui.fonts[fontReadouts] ? 0 : GetLastError();
 }
 
 uint32_t createFonts() {

@@ -10,6 +10,7 @@
 #include "platform/user/paint.h"
 #include "ui/file_page.h"
 #include "ui/panel_elements.h"
+#include "ui/readouts.h"
 #include "ui/status_bars.h"
 #include "ui/stylus_input.h"
 #include "ui/transport_row.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr int listViewId = 5201;
 constexpr DWORD tapHoldMs = 80;
 constexpr int playPauseX = 119, transportY = 300;
-constexpr RECT idPageArea{0, 21, 240, 98};
 
 void showBar(uint32_t which, LPARAM argument) {
     bool lit = LOWORD(static_cast<uintptr_t>(argument)) != 0;
@@ -65,7 +65,7 @@ void panelTap(HWND window, LPARAM which) {
     if (which == tapRefreshIdPage && ui.panelPage == pageId) {
         const PanelElement& tab = panelElements[elementIdTab];
         tapStylus(window, tab.left, tab.top, tapHoldMs);
-        InvalidateRect(window, &idPageArea, TRUE);
+        InvalidateRect(window, &PAGE_AREA, TRUE);
     } else if (which == tapPlayPause) {
         tapStylus(window, playPauseX, transportY, 0);
     }
@@ -78,6 +78,9 @@ LRESULT onPlayerNotify(HWND window, WPARAM code, LPARAM argument) {
         case centreBar: showBar(centreSegment, argument); break;
         case sideBars: showBar(sideSegments, argument); break;
         case bothBars: drawStatusBars(nullptr, centreSegment | sideSegments, 0, 0); break;
+        case readoutsChanged:
+            if (ui.panelPage == pageId && !ui.displayOff) drawReadouts(window, nullptr);
+            break;
         case notifyRedrawTransport: drawTransport(nullptr, 0, TRANSPORT_BUTTONS, 0); break;
         case notifyShowRow: showRow(static_cast<int>(argument)); break;
         case notifyFilePage: return filePage(window, argument);

@@ -18,7 +18,8 @@ inline constexpr LPARAM tapPlayPause = 35;          // the play/pause button
 
 // code 1 / 2: the centre / side status bars, lit when the low word of `argument` is nonzero,
 // in the colour of the duration in its high word (they go out on its timer);
-// code 3: all bars off; code 4: the transport buttons redrawn; code 8: the row selected and
+// code 3: all bars off; code 4: the transport buttons redrawn; code 5: the readouts redrawn
+// (while the ID page shows on a lit display); code 8: the row selected and
 // scrolled into view (not while the file page is shown); code 16: the file page shown or
 // rebuilt (bit 0 set; bit 7 set: without repainting the panel first) or closed (file_page.h);
 // code 128: a tap handed to the stylus handler, 33 on the ID tab while the ID page shows (its

@@ -38,6 +38,18 @@ void drawText(HDC dc, int element, const WCHAR* text) {
     drawElements(dc, element, 1, 0);
 }
 
+// The track's length in frames: the tag's count, else the file over the (average) frame length.
+uint32_t totalFrames(bool estimated) {
+    uint32_t fileSize = player.fileSize, tagFrames = player.tagFrameCount;
+    if (tagFrames) return tagFrames;
+    if (estimated) return player.averageFrameBytes ? fileSize / player.averageFrameBytes : 0;
+    return player.frameLength ? fileSize / player.frameLength : 0;
+}
+
+bool isEstimated(uint32_t frame) { return player.variableBitrate && !player.headerBusy && frame != 0; }
+
+uint32_t heardFrame() { return player.playing ? static_cast<uint32_t>(player.playingFrame) : 0; }
+
 // Steps that follow the frame now heard: elapsed time, the VBR estimate, total time.
 void drawTimes(HDC dc, uint32_t frame, uint32_t duration, bool mpeg1) {
     uint64_t elapsed = framesToMilliseconds(duration, frame);
@@ -48,16 +60,12 @@ void drawTimes(HDC dc, uint32_t frame, uint32_t duration, bool mpeg1) {
     }
 
     uint32_t fileSize = player.fileSize, tagFrames = player.tagFrameCount;
-    bool estimated = player.variableBitrate && !player.headerBusy && frame != 0;
+    bool estimated = isEstimated(frame);
     if (estimated) {
         player.averageKbps = averageBitrate(player.bitrateSum, frame, mpeg1);
         player.averageFrameBytes = averageFrameLength(fileSize, tagFrames, player.averageKbps, player.sampleRate, mpeg1);
     }
-    uint32_t frames = 0;
-    if (tagFrames) frames = tagFrames;
-    else if (estimated) frames = player.averageFrameBytes ? fileSize / player.averageFrameBytes : 0;
-    else frames = player.frameLength ? fileSize / player.frameLength : 0;
-    uint64_t total = frame ? framesToMilliseconds(duration, frames) : 0;
+    uint64_t total = frame ? framesToMilliseconds(duration, totalFrames(estimated)) : 0;
     if (static_cast<int64_t>(total) != shown.total) {
         shown.total = static_cast<int64_t>(total);
         clockText(total, totalBuffer);
@@ -99,7 +107,7 @@ void drawReadouts(HWND, HDC dc) {
     uint32_t sampleRate = player.sampleRate;
     uint32_t duration = frameDuration(sampleRate);
     bool mpeg1 = player.headerId == 1;
-    uint32_t frame = player.playing ? static_cast<uint32_t>(player.playingFrame) : 0;
+    uint32_t frame = heardFrame();
     if (static_cast<int64_t>(frame) != shown.frame) {
         shown.frame = frame;
         drawTimes(scope.dc(), frame, duration, mpeg1);
@@ -126,4 +134,11 @@ void drawReadouts(HWND, HDC dc) {
 
     if (fullRepaint) drawElements(scope.dc(), elementKbps, 1, 0);
     player.headerBusy = 0;
+}
+
+TrackTimes trackTimes() {
+    uint32_t frame = heardFrame();
+    uint32_t duration = frameDuration(player.sampleRate);
+    if (frame == 0) return {};
+    return {framesToMilliseconds(duration, frame), framesToMilliseconds(duration, totalFrames(isEstimated(frame)))};
 }

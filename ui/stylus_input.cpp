@@ -4,6 +4,7 @@
 #include "engine/transport_command.h"
 #include "platform/user/focus.h"
 #include "platform/user/messages.h"
+#include "platform/user/paint.h"
 #include "platform/kernel/time.h"
 #include "ui/draw_elements.h"
 #include "ui/file_page_input.h"
@@ -121,6 +122,9 @@ void transportRow(HWND window, UINT message, int x, int y) {
 }  // namespace
 
 LRESULT stylusInput(HWND window, UINT message, WPARAM, LPARAM lParam) {
+    // Armed, the ID page loses its title line and gains its readouts: the page is painted
+    // anew, so that no part of the title stays behind and every readout ("kbps" too) is drawn.
+    if (!ui.panelArmed && ui.panelPage == pageId && !ui.filePageShown) InvalidateRect(window, &PAGE_AREA, TRUE);
     ui.panelArmed = 1;
     // The fast scan lasts while its button is held: a lift anywhere ends it, also one that
     // ends outside the transport row.

@@ -20,7 +20,6 @@ namespace {
 constexpr uint32_t tabFullScreen = 0, tabClose = 4, tabSipCell = 5;
 constexpr int32_t optionNoCloseBeep = 0x2;
 constexpr DWORD afterStopMs = 33;
-constexpr RECT pageArea{0, 21, 240, 98};
 constexpr LPARAM showFilePage = 1;
 
 // The first tap while playing only stops, so that a tap meant for the transport row does not
@@ -61,7 +60,7 @@ uint32_t showPage(HWND window, HDC dc, uint32_t page, int x) {
         if (page == pageFile) onPlayerNotify(window, notifyFilePage, showFilePage);
         if (page == pageEqualizer) showEqualizerPage();
         if (page == pageId) showVolumeControl(true);
-        InvalidateRect(window, &pageArea, TRUE);
+        InvalidateRect(window, &PAGE_AREA, TRUE);
         drawBarsAtRest(dc);
         return 0;
     }
@@ -69,6 +68,9 @@ uint32_t showPage(HWND window, HDC dc, uint32_t page, int x) {
     if (page == pageId) {
         drawIdPage(window, dc);
         showVolumeControl(true);
+        // All of them, "kbps" and the stopped-state values too: a repaint clipped to what the
+        // bar's placing uncovered would have marked them drawn.
+        drawReadouts(window, dc ? dc : ui.panelDC);
     }
     drawBarsAtRest(dc);
     return 0;

@@ -79,7 +79,7 @@ LRESULT chooseItem(HWND tree, bool gesture) {
     if (library.maskEdit) SendMessageW(library.maskEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(mask.c_str()));
     if (settings.browseFiles && isLink) {
         WCHAR* slot = currentPathSlot();
-        size_t length = std::min(mask.size(), size_t{PATH_SLOT_CHARS - 1});
+        size_t length = std::min(mask.size(), size_t{PATH_SLOT_CHARS});
         *std::copy_n(mask.begin(), length, slot) = 0;
         PostMessageW(ui.mainWindow, WM_PLAYERNOTIFY, notifyFilePage, filePageRebuild);
     }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/gdi/geometry.h"
 #include "platform/gdi/handles.h"
 #include "platform/shell/gesture.h"
 #include "platform/user/types.h"
@@ -17,6 +18,9 @@ inline constexpr LRESULT NOT_HANDLED = 0x7734BEEF;
 inline constexpr uint32_t pageFile = 1;
 inline constexpr uint32_t pageEqualizer = 2;
 inline constexpr uint32_t pageId = 3;
+
+// Where the pages draw their content, below the tab row (in client coordinates).
+inline constexpr RECT PAGE_AREA{0, 21, 240, 98};
 
 inline constexpr int PANEL_BRUSHES = 22;
 inline constexpr int PANEL_PENS = 19;

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "app/orvix/player_options.h"
+#include "desktop_link/desktop_link.h"
 #include "platform/kernel/module.h"
+#include "platform/kernel/named_mutex.h"
 #include "platform/kernel/time.h"
 #include "platform/user/window_pos.h"
 #include "shell/shell_state.h"
@@ -14,6 +16,7 @@ namespace {
 
 constexpr int badCommandLine = 2;
 constexpr int hostFailed = 1;
+constexpr int cannotRun = 1;
 
 int fail(const std::string& reason, int status) {
     std::fprintf(stderr, "orvix: %s\n", reason.c_str());
@@ -43,11 +46,15 @@ int main(int argc, char** argv) {
         printUsage(stdout);
         return 0;
     }
+    // The one-copy lock and the channel to a running copy live in the runtime folder.
+    if (std::string problem = platform::runtimeFolderProblem(); !problem.empty()) return fail(problem, cannotRun);
     if (!applyPlayerOptions(options, &error)) return fail(error, badCommandLine);
     if (!platform::startHost(options.host, error)) {
         return fail(error + (options.host.headless ? "" : "; --headless runs without a window"), hostFailed);
     }
+    startDesktopLink();
     int result = WinMain(GetModuleHandleW(nullptr), nullptr, options.commandLine.data(), SW_SHOW);
+    stopDesktopLink();
     if (options.startupTime) reportStartupTime(startedAt.QuadPart);
     if (!platform::stopHost(error)) {
         fail("script: " + error, hostFailed);

@@ -21,6 +21,13 @@ bool isFolder(const std::string& path) {
     return fs::is_directory(path, ignored);
 }
 
+// A device, FIFO, folder or the like: never a settings file (and never opened to find out).
+bool existsAndIsNotAFile(const std::string& path) {
+    std::error_code ignored;
+    const fs::file_status status = fs::status(path, ignored);
+    return fs::exists(status) && !fs::is_regular_file(status);
+}
+
 // The folder named in "NAME=DIR".
 std::string cardFolder(const std::string& card) {
     size_t equals = card.find('=');
@@ -101,6 +108,10 @@ bool parsePlayerOptions(int argc, char** argv, PlayerOptions* options, std::stri
             }
             options->network = value;
         } else if (arg == "--registry") {
+            if (existsAndIsNotAFile(value)) {
+                *error = "--registry needs a regular file (or a new one), not \"" + value + "\"";
+                return false;
+            }
             options->registry = value;
         } else if (platform::selectAudioBackend(value.c_str()) != 0) {
             *error = "--audio needs sdl, null, wav:FILE or wav-fast:FILE, not \"" + value + "\"";
@@ -151,6 +162,12 @@ void printUsage(FILE* to) {
         "  --resources DIR       where the numbered PNG resources are\n"
         "  --startup-time        print the time from start to the first painted panel\n"
         "  --help                this text\n"
-        "after --: the program's own command line, for example INSTALL\n",
+        "after --: the program's own command line, for example INSTALL\n"
+        "keys in the window: F1 previous, F2 next, F3 stop, F4 or Space play/pause, F5 display,\n"
+        "  Return the action key, + and - (or up and down) the volume; the media keys (play/pause,\n"
+        "  stop, next, previous, volume, mute) act the same; the wheel scrolls the list and tree;\n"
+        "  files and folders dropped on the window are added to the play list\n"
+        "desktop: an MPRIS 2 media player on the session bus (org.mpris.MediaPlayer2.orvix), so\n"
+        "  playerctl -p orvix play|pause|next|previous|stop|metadata|volume works\n",
         to);
 }

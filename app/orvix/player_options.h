@@ -20,8 +20,9 @@ struct PlayerOptions {
 };
 
 // Reads argv into `options`. False with a one-line reason in `error` for an unknown option, a
-// missing value, a card or network folder that does not exist, or a sound choice the audio
-// layer does not know (a good one is chosen right away).
+// missing value, a card or network folder that does not exist, a settings file that is not a
+// regular file, or a sound choice the audio layer does not know (a good one is chosen right
+// away).
 bool parsePlayerOptions(int argc, char** argv, PlayerOptions* options, std::string* error);
 
 // Sets up the device: the root (made, with the program's folder, when missing), the cards or,

@@ -260,6 +260,7 @@ LRESULT windowMessage(ListState& s, UINT message, WPARAM wParam, LPARAM lParam) 
         case WM_MOUSEMOVE:
         case WM_LBUTTONUP: return listStylus(s, message, lParam);
         case WM_KEYDOWN: listKeyDown(s, wParam); return 0;
+        case WM_MOUSEWHEEL: scrollListTo(s, wheelScrollPos(s.vertical, wParam), scrollX(s)); return 0;
         // Owner-drawn header items are drawn by whoever subclasses the list view.
         case WM_DRAWITEM: return FALSE;
         default: return listMessage(s, message, wParam, lParam);

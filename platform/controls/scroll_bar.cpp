@@ -5,6 +5,7 @@
 #include "platform/controls/control_paint.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/objects.h"
+#include "platform/user/messages.h"
 
 namespace platform::controls {
 namespace {
@@ -74,6 +75,12 @@ void drawArrow(HDC dc, const ScrollBar& bar, const RECT& button, bool towardsSta
 }
 
 }  // namespace
+
+int wheelScrollPos(const ScrollBar& bar, WPARAM wParam) {
+    constexpr int unitsPerNotch = 3;
+    const int distance = static_cast<int16_t>(HIWORD(wParam));
+    return bar.pos - distance * unitsPerNotch / WHEEL_DELTA;
+}
 
 int maxScrollPos(const ScrollBar& bar) { return std::max(0, bar.range - bar.page); }
 

@@ -5,6 +5,7 @@
 
 #include "platform/gdi/geometry.h"
 #include "platform/gdi/handles.h"
+#include "platform/types.h"
 
 namespace platform::controls {
 
@@ -30,5 +31,9 @@ bool pressScrollBar(const ScrollBar& bar, POINT p, int lineStep, int& newPos, in
 
 // The position for the thumb dragged to p, held `grab` pixels into it.
 int dragScrollBar(const ScrollBar& bar, POINT p, int grab);
+
+// Where a WM_MOUSEWHEEL's wParam moves the bar: three units a notch, away from the user towards
+// the first unit (not yet kept in range).
+int wheelScrollPos(const ScrollBar& bar, WPARAM wParam);
 
 }  // namespace platform::controls

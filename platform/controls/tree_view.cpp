@@ -246,6 +246,7 @@ LRESULT windowMessage(TreeState& s, UINT message, WPARAM wParam, LPARAM lParam) 
         case WM_MOUSEMOVE:
         case WM_LBUTTONUP: return treeStylus(s, message, lParam);
         case WM_KEYDOWN: treeKeyDown(s, wParam); return 0;
+        case WM_MOUSEWHEEL: scrollTreeTo(s, wheelScrollPos(s.vertical, wParam), s.horizontal.pos); return 0;
         default: return treeMessage(s, message, wParam, lParam);
     }
 }

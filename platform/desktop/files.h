@@ -4,6 +4,10 @@
 
 #include "platform/types.h"
 
+// The separator of this machine's own paths: a path handed to another program of the desktop
+// is written with it, since such a program knows no other.
+inline constexpr char DESKTOP_PATH_SEPARATOR[] = "/";
+
 // Creates one folder (its parent must exist). 183 when the name exists, 3 when the parent
 // does not. The security attributes are not used on this machine.
 BOOL CreateDirectoryA(LPCSTR path, void* security);

@@ -117,7 +117,9 @@ void drawLine(Canvas& canvas, LONG x0, LONG y0, LONG x1, LONG y1, uint32_t pixel
     }
 }
 
-// Even-odd fill sampled at pixel centres.
+// Even-odd fill sampled where the outline's lines put their pixels: pixel (x, y) stands for
+// the point (x, y), so the fill meets the outline along every edge (sampling half a pixel
+// off leaves holes between them along edges that fall to the right).
 void fillPolygon(Canvas& canvas, const POINT* p, int n, uint32_t pixel) {
     LONG minY = p[0].y, maxY = p[0].y;
     for (int i = 1; i < n; ++i) {
@@ -126,7 +128,7 @@ void fillPolygon(Canvas& canvas, const POINT* p, int n, uint32_t pixel) {
     }
     std::vector<double> xs;
     for (LONG y = minY; y < maxY; ++y) {
-        double yc = y + 0.5;
+        const double yc = y;
         xs.clear();
         for (int i = 0; i < n; ++i) {
             const POINT& a = p[i];
@@ -138,9 +140,9 @@ void fillPolygon(Canvas& canvas, const POINT* p, int n, uint32_t pixel) {
         }
         std::sort(xs.begin(), xs.end());
         for (size_t k = 0; k + 1 < xs.size(); k += 2) {
-            // Pixel x is inside when its centre x + 0.5 lies in [xs[k], xs[k+1]).
-            auto from = static_cast<LONG>(std::ceil(xs[k] - 0.5));
-            auto to = static_cast<LONG>(std::ceil(xs[k + 1] - 0.5));
+            // Pixel x is inside when x lies in [xs[k], xs[k+1]).
+            auto from = static_cast<LONG>(std::ceil(xs[k]));
+            auto to = static_cast<LONG>(std::ceil(xs[k + 1]));
             canvas.span(y, from, to, pixel);
         }
     }

@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/gdi/font_face.h"
 #include "platform/kernel/errors.h"
@@ -20,9 +22,12 @@ namespace platform {
 struct FontFace {
     FT_Face face = nullptr;
     std::string file;
+    FT_UInt pixels = 0;
     int ascent = 0;
     int cellHeight = 0;
     std::unordered_map<char32_t, Glyph> glyphs;
+    // Faces that lend characters this one lacks, by file, at the same size (null: unusable).
+    std::map<std::string, FT_Face> lenders;
 
     ~FontFace();
 };
@@ -124,10 +129,75 @@ bool resolveFace(const LOGFONTW& d, FaceFile& out) {
 
 int ceil26_6(FT_Pos v) { return static_cast<int>((v + 63) >> 6); }
 
+// The face file fontconfig finds nearest to `family` that has `ch`; false when no installed
+// face has it. Answers are kept per family and character.
+bool lenderFile(const std::string& family, char32_t ch, FaceFile& out) {
+    static std::map<std::pair<std::string, char32_t>, std::optional<FaceFile>> known;
+    auto key = std::make_pair(family, ch);
+    if (auto it = known.find(key); it != known.end()) {
+        if (it->second) out = *it->second;
+        return it->second.has_value();
+    }
+    std::optional<FaceFile> found;
+    FcPattern* pattern = FcPatternCreate();
+    FcCharSet* wanted = FcCharSetCreate();
+    FcCharSetAddChar(wanted, static_cast<FcChar32>(ch));
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    // Nearest first; the first one that really has the character lends it.
+    FcFontSet* sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+    for (int i = 0; sorted && i < sorted->nfont && !found; ++i) {
+        FcCharSet* has = nullptr;
+        FcChar8* file = nullptr;
+        int index = 0;
+        if (FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch ||
+            !FcCharSetHasChar(has, static_cast<FcChar32>(ch)) ||
+            FcPatternGetString(sorted->fonts[i], FC_FILE, 0, &file) != FcResultMatch) {
+            continue;
+        }
+        FcPatternGetInteger(sorted->fonts[i], FC_INDEX, 0, &index);
+        found = FaceFile{reinterpret_cast<const char*>(file), index};
+    }
+    if (sorted) FcFontSetDestroy(sorted);
+    FcCharSetDestroy(wanted);
+    FcPatternDestroy(pattern);
+    known[key] = found;
+    if (found) out = *found;
+    return found.has_value();
+}
+
+// The face that draws `ch` for `face`: the face itself when it has the character, else the
+// nearest installed face that has it, loaded at the same size; the face itself (and its
+// missing-character box) when none has it. Called with the FreeType lock held.
+FT_Face faceDrawing(FontFace& face, char32_t ch) {
+    if (FT_Get_Char_Index(face.face, ch) != 0) return face.face;
+    FaceFile file;
+    if (!lenderFile(face.face->family_name ? face.face->family_name : "", ch, file)) return face.face;
+    auto [it, fresh] = face.lenders.try_emplace(file.path + "#" + std::to_string(file.index), nullptr);
+    if (fresh) {
+        FT_Face lender = nullptr;
+        if (FT_New_Face(library(), file.path.c_str(), file.index, &lender) == 0) {
+            if (FT_Set_Pixel_Sizes(lender, 0, face.pixels) == 0) {
+                it->second = lender;
+            } else {
+                FT_Done_Face(lender);
+            }
+        }
+    }
+    return it->second && FT_Get_Char_Index(it->second, ch) != 0 ? it->second : face.face;
+}
+
 }  // namespace
 
 FontFace::~FontFace() {
     std::lock_guard guard(freetypeLock());
+    for (auto& [where, lender] : lenders) {
+        if (lender) FT_Done_Face(lender);
+    }
     if (face) FT_Done_Face(face);
 }
 
@@ -151,7 +221,8 @@ std::shared_ptr<FontObject> createFontObject(const LOGFONTW& d) {
         double em = cellUnits > 0 ? d.lfHeight * f->units_per_EM / cellUnits : d.lfHeight;
         pixels = static_cast<FT_UInt>(std::max(1.0, em + 0.5));
     }
-    if (FT_Set_Pixel_Sizes(f, 0, std::max<FT_UInt>(pixels, 1)) != 0) return nullptr;
+    face->pixels = std::max<FT_UInt>(pixels, 1);
+    if (FT_Set_Pixel_Sizes(f, 0, face->pixels) != 0) return nullptr;
     face->ascent = ceil26_6(f->size->metrics.ascender);
     face->cellHeight = face->ascent + ceil26_6(-f->size->metrics.descender);
     auto object = std::make_shared<FontObject>();
@@ -169,8 +240,9 @@ const Glyph& fontGlyph(FontFace& face, char32_t ch) {
     auto [it, fresh] = face.glyphs.try_emplace(ch);
     Glyph& g = it->second;
     if (!fresh || ch < 0x20) return g;  // control characters take no room
-    if (FT_Load_Char(face.face, ch, FT_LOAD_DEFAULT | FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) return g;
-    FT_GlyphSlot slot = face.face->glyph;
+    FT_Face drawing = faceDrawing(face, ch);
+    if (FT_Load_Char(drawing, ch, FT_LOAD_DEFAULT | FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) return g;
+    FT_GlyphSlot slot = drawing->glyph;
     g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
     const FT_Bitmap& bm = slot->bitmap;
     if (bm.pixel_mode != FT_PIXEL_MODE_GRAY) return g;

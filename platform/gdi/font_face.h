@@ -28,7 +28,8 @@ std::shared_ptr<FontObject> createFontObject(const LOGFONTW& description);
 int fontAscent(const FontFace& face);
 int fontCellHeight(const FontFace& face);
 
-// The glyph of one character (rendered once, then kept). Safe from any thread.
+// The glyph of one character (rendered once, then kept), from the nearest installed face that
+// has it when this face lacks it. Safe from any thread.
 const Glyph& fontGlyph(FontFace& face, char32_t ch);
 
 // The file the face was loaded from (for diagnostics and tests).

@@ -1,6 +1,7 @@
 #pragma once
 // Where numbered resources live: resource N (icon or bitmap) is the PNG file "N.png" in the
-// resource folder, by default the repository's resources/ folder.
+// resource folder. By default that is share/orvix/resources beside the program's bin/ folder when
+// the program is installed, else the repository's resources/ folder (a build tree).
 
 #include <string>
 

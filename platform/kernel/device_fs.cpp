@@ -3,7 +3,10 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <mutex>
 
 #include "platform/kernel/errors.h"
@@ -195,6 +198,40 @@ std::vector<MountedVolume> mountedVolumes() {
     std::vector<MountedVolume> all = m.cards;
     if (!m.network.empty()) all.push_back({networkFolderName, m.network});
     return all;
+}
+
+namespace {
+
+// `path` below `folder` (both lexically normal): the rest with "\\" separators, "" for the
+// folder itself.
+bool below(const std::filesystem::path& path, const std::filesystem::path& folder, std::u16string* rest) {
+    auto [f, p] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    if (f != folder.end() && !(f->empty() && std::next(f) == folder.end())) return false;
+    rest->clear();
+    for (; p != path.end(); ++p) {
+        if (p->empty()) continue;
+        *rest += u'\\';
+        *rest += toUtf16(p->string());
+    }
+    return true;
+}
+
+}  // namespace
+
+bool devicePathOf(const std::string& hostPath, std::u16string* devicePath) {
+    namespace fs = std::filesystem;
+    fs::path path = fs::path(hostPath).lexically_normal();
+    if (!path.is_absolute()) return false;
+    std::u16string rest;
+    for (const MountedVolume& volume : mountedVolumes()) {
+        if (below(path, fs::path(volume.hostFolder).lexically_normal(), &rest)) {
+            *devicePath = u"\\" + volume.name + rest;
+            return true;
+        }
+    }
+    if (!below(path, fs::path(deviceRoot()).lexically_normal(), &rest)) return false;
+    *devicePath = rest.empty() ? u"\\" : rest;
+    return true;
 }
 
 DWORD resolveDevicePath(std::u16string_view devicePath, ResolvedPath* resolved) {

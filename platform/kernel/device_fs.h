@@ -52,6 +52,10 @@ struct ResolvedPath {
 // share, ERROR_INVALID_NAME for a "." or ".." component or a wildcard outside a search.
 DWORD resolveDevicePath(std::u16string_view devicePath, ResolvedPath* resolved);
 
+// Host path -> device path: the path inside a mounted card or the network folder, else inside
+// the root, with "\\" separators. False for a path outside all of them (or not absolute).
+bool devicePathOf(const std::string& hostPath, std::u16string* devicePath);
+
 struct SearchTarget {
     std::string hostFolder;   // the folder to list
     bool isRoot = false;      // the device root: mounted volumes are listed too

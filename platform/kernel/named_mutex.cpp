@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -37,12 +38,21 @@ Names& names() {
     return *n;
 }
 
-// A folder we may trust with our locks: a real folder of ours that nobody else can write into.
-bool privateFolder(const std::string& path) {
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+// Why `path` is not a folder we may trust with our locks (a real folder of ours that nobody
+// else can write into), made when missing; empty when it is one.
+std::string distrust(const std::string& path) {
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return std::strerror(errno);
     struct stat info{};
-    if (::lstat(path.c_str(), &info) != 0) return false;
-    return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    if (::lstat(path.c_str(), &info) != 0) return std::strerror(errno);
+    if (!S_ISDIR(info.st_mode)) return "not a folder";
+    if (info.st_uid != ::getuid()) return "another user's";
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) return "others may write into it";
+    return {};
+}
+
+std::string runtimeFolderPath() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return runtime && runtime[0] == '/' ? std::string(runtime) + "/orvix" : "/tmp/orvix-" + std::to_string(::getuid());
 }
 
 // The lock file's name: the mutex name with anything but letters, digits, "-" and "_" replaced.
@@ -60,10 +70,15 @@ std::string lockFileName(std::u16string_view name) {
 namespace platform {
 
 std::string runtimeFolder() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string folder = runtime && runtime[0] == '/' ? std::string(runtime) + "/orvix"
-                                                     : "/tmp/orvix-" + std::to_string(::getuid());
-    return privateFolder(folder) ? folder : std::string();
+    std::string folder = runtimeFolderPath();
+    return distrust(folder).empty() ? folder : std::string();
+}
+
+std::string runtimeFolderProblem() {
+    const std::string folder = runtimeFolderPath();
+    const std::string why = distrust(folder);
+    if (why.empty()) return why;
+    return "the runtime folder \"" + folder + "\" cannot be used (" + why + "); XDG_RUNTIME_DIR chooses another";
 }
 
 std::vector<std::string> heldMutexLocks() {

@@ -21,6 +21,8 @@ namespace platform {
 // Where the locks live: $XDG_RUNTIME_DIR/orvix, else /tmp/orvix-<user id>; made (private to the
 // user) on first use. Empty when it cannot be made.
 std::string runtimeFolder();
+// Why the runtime folder cannot be used, in one line that names it; empty when it can.
+std::string runtimeFolderProblem();
 
 // The host paths of the lock files this process holds now.
 std::vector<std::string> heldMutexLocks();

@@ -32,10 +32,21 @@ DWORD programFile(std::u16string_view imageName, std::string* path) {
         return path->empty() ? ERROR_FILE_NOT_FOUND : 0;
     }
     platform::ResolvedPath resolved;
-    if (DWORD error = platform::resolveDevicePath(imageName, &resolved)) return error;
-    if (!resolved.exists || resolved.isFolder) return ERROR_FILE_NOT_FOUND;
-    *path = resolved.hostPath;
-    return 0;
+    DWORD error = platform::resolveDevicePath(imageName, &resolved);
+    if (error == 0 && resolved.exists && !resolved.isFolder) {
+        *path = resolved.hostPath;
+        return 0;
+    }
+    // A program named by its absolute host path, as a person writes one into the settings
+    // ("/usr/bin/mousepad"), when the device has no file of that name.
+    if (imageName.front() == u'/') {
+        std::string host = platform::toUtf8(imageName);
+        if (platform::isHostFile(host)) {
+            *path = host;
+            return 0;
+        }
+    }
+    return error != 0 ? error : ERROR_FILE_NOT_FOUND;
 }
 
 std::string argumentFor(std::u16string_view commandLine) {

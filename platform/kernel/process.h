@@ -1,7 +1,8 @@
 #pragma once
 // Starting another program from the device. The programs that run here are the host's: an
 // image name without a separator is looked for along $PATH, one with a separator is a device
-// path to a host file.
+// path to a host file; an absolute host path ("/usr/bin/...") that no device file answers
+// names that host program.
 
 #include "platform/types.h"
 

@@ -8,10 +8,13 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/kernel/errors.h"
 #include "platform/kernel/host_errors.h"
+#include "platform/kernel/regular_file.h"
+#include "platform/registry/hive_writes.h"
 
 namespace platform::registry {
 
@@ -29,69 +32,59 @@ FileStamp stampFrom(const struct stat& st) {
     return s;
 }
 
-// The whole file; 0 with an empty text and a missing stamp when it does not exist.
-DWORD readWhole(const std::string& path, std::string* bytes, FileStamp* stamp) {
+// The most a hive file may hold; real ones hold a few kilobytes.
+constexpr off_t maxHiveBytes = off_t{64} << 20;
+constexpr char tooLarge[] = "larger than the 64 MB a hive may hold";
+
+// Why a hive file could not be opened, in a few words.
+std::string openFailure(const std::string& path, DWORD error) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return "not a regular file";
+    if (error == ERROR_ACCESS_DENIED) return "access denied";
+    if (error == ERROR_PATH_NOT_FOUND) return "its folder is missing or not a folder";
+    return "error " + std::to_string(error);
+}
+
+// The whole file; 0 with an empty text and a missing stamp when it does not exist. Only a
+// regular file of at most maxHiveBytes is read, and the open never waits (a FIFO is refused,
+// not waited on); `why` says what is wrong with any other.
+DWORD readWhole(const std::string& path, std::string* bytes, FileStamp* stamp, std::string* why) {
     bytes->clear();
     *stamp = FileStamp{};
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? ERROR_SUCCESS : platform::errorFromErrno(errno);
     struct stat st {};
-    if (::fstat(fd, &st) == 0) *stamp = stampFrom(st);
-    char chunk[8192];
+    DWORD error = ERROR_SUCCESS;
+    int fd = platform::openRegularFile(path, O_RDONLY | O_CLOEXEC, &st, &error);
+    if (fd < 0) {
+        if (error == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
+        *why = openFailure(path, error);
+        return error;
+    }
+    if (st.st_size > maxHiveBytes) {
+        ::close(fd);
+        *why = tooLarge;
+        return ERROR_NOT_ENOUGH_MEMORY;
+    }
+    *stamp = stampFrom(st);
+    bytes->reserve(static_cast<size_t>(st.st_size));
+    char chunk[65536];
     for (;;) {
         ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            DWORD error = platform::errorFromErrno(errno);
-            ::close(fd);
-            return error;
+            *why = std::strerror(errno);
+            error = platform::errorFromErrno(errno);
+            break;
         }
         bytes->append(chunk, static_cast<size_t>(n));
+        if (bytes->size() > static_cast<size_t>(maxHiveBytes)) {  // it grew while being read
+            *why = tooLarge;
+            error = ERROR_NOT_ENOUGH_MEMORY;
+            break;
+        }
     }
     ::close(fd);
-    return ERROR_SUCCESS;
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Writes `bytes` to a temporary file beside `path`, flushes it and renames it over `path`.
-DWORD writeAtomically(const std::string& path, const std::string& bytes, mode_t mode) {
-    std::error_code ignored;
-    std::filesystem::path target(path);
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ignored);
-    std::string temp = path + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) return platform::errorFromErrno(errno);
-    bool ok = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    int error = errno;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return platform::errorFromErrno(error);
-    }
-    std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return ERROR_SUCCESS;
+    return error;
 }
 
 // Holds the hive's lock file exclusively for its lifetime. The lock lives in a file of its
@@ -100,8 +93,7 @@ class FileLock {
 public:
     explicit FileLock(const std::string& path) {
         std::error_code ignored;
-        std::filesystem::path target(path);
-        if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ignored);
+        std::filesystem::create_directories(folderOf(path), ignored);
         fd_ = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd_ < 0) {
             error_ = platform::errorFromErrno(errno);
@@ -126,18 +118,10 @@ private:
     DWORD error_ = ERROR_SUCCESS;
 };
 
-void reportWarnings(const std::string& path, const ParsedHive& parsed) {
+void reportSkipped(const std::string& path, const ParsedHive& parsed) {
     for (const std::string& w : parsed.warnings) report(path + " " + w);
-}
-
-// Keeps a damaged file aside as FILE.bad (the caller holds the lock and has checked that
-// the file is still the one that was read).
-void setAsideDamaged(const std::string& path, const ParsedHive& parsed) {
-    std::string bad = path + ".bad";
-    if (::rename(path.c_str(), bad.c_str()) == 0) {
-        report(path + " is damaged (" + parsed.problem + "): kept as " + bad + ", read as empty");
-    } else {
-        report(path + " is damaged (" + parsed.problem + ") and could not be kept aside: read as empty");
+    if (parsed.skipped > parsed.warnings.size()) {
+        report(path + ": " + std::to_string(parsed.skipped - parsed.warnings.size()) + " more lines skipped");
     }
 }
 
@@ -157,56 +141,39 @@ FileStamp stampOf(const std::string& path) {
 }
 
 LoadedHive loadHiveFile(const std::string& path, std::u16string_view rootName) {
-    // A damaged file is set aside only while it is still the version that was read; when
-    // another program replaced it meanwhile, that version is read instead.
-    constexpr int attempts = 3;
     LoadedHive loaded;
-    for (int attempt = 0; attempt < attempts; ++attempt) {
-        loaded = LoadedHive{};
-        std::string bytes;
-        if (readWhole(path, &bytes, &loaded.stamp) != ERROR_SUCCESS) {
-            report(path + " cannot be read: read as empty");
-            loaded.stamp = stampOf(path);  // reported once, not at every open
-            return loaded;
-        }
-        ParsedHive parsed = parseHive(bytes, rootName);
-        if (!parsed.damaged) {
-            reportWarnings(path, parsed);
-            loaded.hive = std::move(parsed.hive);
-            return loaded;
-        }
-        FileLock lock(path);
-        if (stampOf(path) == loaded.stamp) {
-            setAsideDamaged(path, parsed);
-            loaded.stamp = stampOf(path);
-            return loaded;
-        }
+    std::string bytes, why;
+    if (readWhole(path, &bytes, &loaded.stamp, &why) != ERROR_SUCCESS) {
+        report(path + " cannot be read (" + why + "): read as empty");
+        loaded.stamp = stampOf(path);  // reported once, not at every open
+        return loaded;
     }
+    ParsedHive parsed = parseHive(bytes, rootName);
+    reportSkipped(path, parsed);
+    loaded.hive = std::move(parsed.hive);
     return loaded;
 }
 
 DWORD saveHiveFile(const std::string& path, std::u16string_view rootName, const std::function<void(Hive&)>& apply,
                    LoadedHive* saved) {
+    struct stat st {};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) return ERROR_ACCESS_DENIED;  // nothing beside it either, not even the lock
+    const mode_t mode = exists ? st.st_mode & 07777 : 0644;
+
     FileLock lock(path);
     if (lock.error() != ERROR_SUCCESS) return lock.error();
-
-    std::string bytes;
+    std::string bytes, why;
     FileStamp stamp;
-    DWORD error = readWhole(path, &bytes, &stamp);
+    DWORD error = readWhole(path, &bytes, &stamp, &why);
     if (error != ERROR_SUCCESS) return error;  // never replace a hive that could not be read
     ParsedHive parsed = parseHive(bytes, rootName);
-    mode_t mode = 0644;
-    if (stamp.exists) {
-        struct stat st {};
-        if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
-    }
-    if (parsed.damaged) {
-        setAsideDamaged(path, parsed);
-        parsed.hive = Hive{};
-    } else if (!parsed.warnings.empty()) {
-        error = writeAtomically(path + ".bad", bytes, mode);
+    removeStaleTemporaries(path);
+    if (parsed.skipped > 0) {
+        std::string kept;
+        error = keepRescueCopy(path, bytes, mode, &kept);
         if (error != ERROR_SUCCESS) return error;
-        report(path + " had lines that did not parse: its old text is kept as " + path + ".bad");
+        report(path + " had lines that did not parse: its old text is kept as " + kept);
     }
 
     apply(parsed.hive);

@@ -4,6 +4,7 @@
 #include "platform/gdi/draw.h"
 #include "platform/gdi/objects.h"
 #include "platform/user/focus.h"
+#include "platform/user/message_queue.h"
 #include "platform/user/paint.h"
 #include "platform/user/window.h"
 #include "platform/user/window_manager.h"
@@ -82,6 +83,9 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             Window* w = find(hwnd);
             return w ? static_cast<LRESULT>(w->text.size()) : 0;
         }
+        case WM_MOUSEWHEEL:
+            if (HWND parent = GetParent(hwnd)) return SendMessageW(parent, message, wParam, lParam);
+            return 0;
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORLISTBOX:
         case WM_CTLCOLORBTN:

@@ -117,6 +117,17 @@ void stylusUp(int x, int y) {
     st.capture = nullptr;
 }
 
+void rollWheel(int x, int y, int delta) {
+    Lock held = lock();
+    State& s = state();
+    if (s.grab) return;
+    POINT at = clamp(x, y);
+    Window* target = windowAt(at);
+    if (!target || !isEnabledChain(*target)) return;
+    auto distance = static_cast<WORD>(static_cast<int16_t>(std::max(-32768, std::min(delta, 32767))));
+    post(*target, WM_MOUSEWHEEL, MAKEWPARAM(0, distance), MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
+}
+
 void pressKey(UINT key) {
     Lock held = lock();
     if (Window* w = keyTarget()) {
@@ -172,6 +183,12 @@ bool focusTakesText() {
 HWND mainWindow() {
     Lock held = lock();
     return mainWindowLocked();
+}
+
+std::u16string mainWindowText() {
+    Lock held = lock();
+    Window* w = find(mainWindowLocked());
+    return w ? w->text : std::u16string();
 }
 
 void setInputGrab(HWND window) {

@@ -3,6 +3,8 @@
 // buttons, in screen pixels. The SDL host, the headless host's test API and the script runner
 // all come in here; the window layer then routes the input as messages (see messages.h).
 
+#include <string>
+
 #include "platform/gdi/geometry.h"
 #include "platform/user/types.h"
 
@@ -13,6 +15,10 @@ namespace platform {
 void stylusDown(int x, int y, bool holdGesture = false);
 void stylusMove(int x, int y);  // only while the stylus is down
 void stylusUp(int x, int y);
+
+// The mouse wheel turned by `delta` (WHEEL_DELTA a notch, positive away from the user) over the
+// screen point (x, y): WM_MOUSEWHEEL to the window there, unless a modal window holds the input.
+void rollWheel(int x, int y, int delta);
 
 // A key press (WM_KEYDOWN then WM_KEYUP) for the focus window.
 void pressKey(UINT key);
@@ -45,6 +51,10 @@ bool focusTakesText();
 
 // The main window: the first top-level window the program created that still exists.
 HWND mainWindow();
+
+// The main window's text as the window keeps it, read without a message to the window's
+// thread, which may be busy for a while (a host asks it on its own thread); empty without one.
+std::u16string mainWindowText();
 
 // While a modal platform window (a menu, a message box) is up, it takes all stylus and key
 // input. Null ends the grab.

@@ -9,6 +9,7 @@
 #include "platform/gdi/objects.h"
 #include "platform/gdi/text.h"
 #include "platform/kernel/errors.h"
+#include "platform/user/cursor.h"
 #include "platform/user/dispatch.h"
 #include "platform/user/input.h"
 #include "platform/user/keys.h"
@@ -195,6 +196,9 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
         current = &box;
     }
     platform::setInputGrab(box.window);
+    // The box waits for the user, not the program: the arrow while it is up, so that a wait
+    // cursor of the work that raised it does not stand over its text.
+    HCURSOR before = SetCursor(LoadCursorW(nullptr, IDC_ARROW));
     UpdateWindow(box.window);
     platform::runModalLoop([&] { return box.done.load(); });
     {
@@ -203,6 +207,7 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     }
     platform::setInputGrab(outer ? outer->window : nullptr);
     DestroyWindow(box.window);
+    SetCursor(before);
     return IDOK;
 }
 

@@ -21,7 +21,9 @@ inline constexpr UINT MB_ICONINFORMATION = MB_ICONASTERISK;
 inline constexpr int IDOK = 1;
 
 // Shows the box and returns IDOK once it is dismissed. Only the OK button is offered: any other
-// button set fails with 0 and ERROR_INVALID_PARAMETER. A null caption reads "Error".
+// button set fails with 0 and ERROR_INVALID_PARAMETER. A null caption reads "Error". While the
+// box is up the cursor is the arrow (no hourglass over its text); the cursor set before comes
+// back when it goes.
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 
 namespace platform {

@@ -63,6 +63,10 @@ inline constexpr UINT WM_CTLCOLORSTATIC = 0x0138;  // wParam: HDC; lParam: contr
 inline constexpr UINT WM_MOUSEMOVE = 0x0200;
 inline constexpr UINT WM_LBUTTONDOWN = 0x0201;
 inline constexpr UINT WM_LBUTTONUP = 0x0202;
+// The mouse wheel over a window: HIWORD(wParam) the signed distance, WHEEL_DELTA a notch, away
+// from the user positive; lParam the screen point. Unhandled, it goes on to the parent.
+inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
+inline constexpr int WHEEL_DELTA = 120;
 inline constexpr UINT WM_HOTKEY = 0x0312;      // HIWORD(lParam): virtual key
 inline constexpr UINT WM_USER = 0x0400;
 inline constexpr UINT WM_APP = 0x8000;

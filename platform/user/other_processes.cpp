@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/gdi/escape.h"
 #include "platform/kernel/named_mutex.h"
 #include "platform/kernel/wide_text.h"
 #include "platform/user/focus.h"
@@ -146,13 +147,10 @@ void answer(int client) {
     sendAll(client, window ? "1\n" : "0\n");
     if (!window) return;
     ::shutdown(client, SHUT_RDWR);
-    SetForegroundWindow(window);
-    void (*raise)() = nullptr;
-    {
-        std::lock_guard guard(others().lock);
-        raise = others().raise;
-    }
-    if (raise) raise();
+    // The display is the device's, shared by its programs, and this process shows it: the
+    // asker lights it as it brings our window up (the program reads the power state back).
+    setDisplayPowered(true);
+    bringToFront(window);
 }
 
 void answerForever(int listener) {
@@ -280,6 +278,16 @@ bool foregroundElsewhere(HWND window, bool* delivered) {
 }  // namespace platform::wm
 
 namespace platform {
+
+void bringToFront(HWND window) {
+    SetForegroundWindow(window);
+    void (*raise)() = nullptr;
+    {
+        std::lock_guard guard(others().lock);
+        raise = others().raise;
+    }
+    if (raise) raise();
+}
 
 void setRaiseHandler(void (*raise)()) {
     std::lock_guard guard(others().lock);

@@ -20,7 +20,8 @@ void answerOtherProcesses();
 // process, as a stand-in handle; null when none has one.
 HWND findWindowElsewhere(LPCWSTR className, LPCWSTR title);
 
-// For a stand-in handle: asks its process to bring the window to the front and returns true
+// For a stand-in handle: asks its process to bring the window to the front, and to switch on
+// the device's display, which that process shows; returns true
 // (*delivered says whether the request got there). False when the handle is not a stand-in.
 bool foregroundElsewhere(HWND window, bool* delivered);
 
@@ -31,5 +32,9 @@ namespace platform {
 // How the host brings its desktop window up when another process asks for one of our windows
 // to come to the front; null (the start) does nothing more than activate the window.
 void setRaiseHandler(void (*raise)());
+
+// Activates one of our windows and brings the host's desktop window up, as a second start's
+// request does.
+void bringToFront(HWND window);
 
 }  // namespace platform

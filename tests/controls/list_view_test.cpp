@@ -7,6 +7,7 @@
 #include "platform/gdi/objects.h"
 #include "platform/kernel/errors.h"
 #include "platform/user/focus.h"
+#include "platform/user/input.h"
 #include "platform/user/keys.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/paint.h"
@@ -351,6 +352,32 @@ TEST_F(ListView, AVerticalScrollBarComesWhenRowsDoNotFitAndScrollsThem) {
     POINT moved{};
     SendMessageW(list, LVM_GETITEMPOSITION, 1, reinterpret_cast<LPARAM>(&moved));
     EXPECT_EQ(moved.y, first.y);
+}
+
+TEST_F(ListView, TheWheelScrollsThreeRowsANotchOverTheRowsAndOverTheHeader) {
+    HWND list = makeList(30);
+    POINT top{};
+    SendMessageW(list, LVM_GETITEMPOSITION, 0, reinterpret_cast<LPARAM>(&top));
+    auto rowAtTop = [&] {
+        for (int row = 0; row < 30; ++row) {
+            POINT p{};
+            SendMessageW(list, LVM_GETITEMPOSITION, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&p));
+            if (p.y == top.y) return row;
+        }
+        return -1;
+    };
+    POINT overRows = onRow(list, 2);
+    platform::rollWheel(overRows.x, overRows.y, -WHEEL_DELTA);  // one notch towards the user
+    settle();
+    EXPECT_EQ(rowAtTop(), 3);
+    RECT window{};
+    GetWindowRect(list, &window);
+    platform::rollWheel(window.left + 60, window.top + 5, -2 * WHEEL_DELTA);  // over the header
+    settle();
+    EXPECT_EQ(rowAtTop(), 9);
+    platform::rollWheel(overRows.x, overRows.y, 10 * WHEEL_DELTA);  // beyond the first row
+    settle();
+    EXPECT_EQ(rowAtTop(), 0);
 }
 
 TEST_F(ListView, EveryKeyIsReportedAndUpDownReturnMoveAndActivate) {

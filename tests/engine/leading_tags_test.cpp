@@ -136,7 +136,7 @@ TEST_F(LeadingTags, AnId3TagIsCopiedWhenTheOptionAsksAndTheSearchFindsTheFrameBe
         {"ID3v2.3 of 300 bytes", 0x800, id3Tag(300), 300, true},
         {"ID3v2.4 of 1000 bytes", 0x800, id3Tag(1000, 4), 512, true},
         {"option off", 0, id3Tag(300), 0, true},      // the first sync stands in for the tag
-        {"option off, long tag", 0, id3Tag(1000), 0, false},  // no sync within 512 bytes
+        {"option off, long tag", 0, id3Tag(1000), 0, true},  // skipped whole: the option only copies
         {"ID3v2.2", 0x800, id3Tag(300, 2), 0, true},
         {"unsynchronised", 0x800, id3Tag(300, 3, 0x80), 0, true},
     };
@@ -158,6 +158,97 @@ TEST_F(LeadingTags, AnId3TagIsCopiedWhenTheOptionAsksAndTheSearchFindsTheFrameBe
         EXPECT_EQ(player.leadingTag, c.xingFound ? xing : none);
         ASSERT_FALSE(result.frames.empty());
         EXPECT_EQ(result.frames[0].streamPos, c.tag.size() + (c.xingFound ? 417 : 0));
+    }
+}
+
+// Frames that a search starting at the tag's first byte would lock on to: a confirmed chain
+// of LSF headers one frame length apart (LSF needs the chain; the audio is MPEG-1).
+std::vector<uint8_t> falseChain() {
+    constexpr FrameSpec lsfStereo{.id = 0, .bitrateIndex = 8};
+    std::vector<uint8_t> chain;
+    for (int i = 0; i < 12; ++i) append(chain, frame(lsfStereo));
+    return chain;
+}
+
+TEST_F(LeadingTags, AWellFormedId3TagOfAnySizeIsSkippedWholeAndAnyOtherIsNoTag) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> tag;
+        bool skipped;
+    };
+    auto withChain = [](size_t length, uint8_t version, uint8_t flags) {
+        std::vector<uint8_t> tag = id3Tag(length, version, flags);
+        std::vector<uint8_t> chain = falseChain();
+        std::copy(chain.begin(), chain.end(), tag.begin() + 20);
+        return tag;
+    };
+    auto sized = [](std::vector<uint8_t> tag, uint32_t size) {  // a sync-safe size field
+        for (int i = 0; i < 4; ++i) tag[6 + i] = static_cast<uint8_t>((size >> (21 - 7 * i)) & 0x7F);
+        return tag;
+    };
+    const size_t big = 200000;
+    std::vector<uint8_t> footer = sized(withChain(big, 4, 0x10), static_cast<uint32_t>(big - 20));
+    std::vector<uint8_t> bigTag = sized(withChain(big, 3, 0), static_cast<uint32_t>(big - 10));
+    std::vector<uint8_t> notSyncSafe = bigTag;
+    notSyncSafe[9] |= 0x80;
+    std::vector<uint8_t> footerInV3 = sized(withChain(big, 3, 0x10), static_cast<uint32_t>(big - 20));
+    std::vector<uint8_t> revisionFF = bigTag;
+    revisionFF[4] = 0xFF;
+    std::vector<uint8_t> version5 = bigTag;
+    version5[3] = 5;
+    const Case cases[] = {
+        {"v2.3 of 200 KB", bigTag, true},
+        {"v2.4 of 200 KB with its footer", footer, true},
+        {"v2.2, unsynchronised and compressed", sized(withChain(big, 2, 0xC0), big - 10), true},
+        {"v2.4, every flag", sized(withChain(big, 4, 0xF0), big - 20), true},
+        {"a size byte with its top bit", notSyncSafe, false},
+        {"a footer flag in v2.3", footerInV3, false},
+        {"revision 0xFF", revisionFF, false},
+        {"version 5", version5, false},
+    };
+    const uint32_t windows[] = {0, 64 * 1024};  // the whole file, and a window smaller than the tag
+    for (const Case& c : cases) {
+        for (uint32_t window : windows) {
+            SCOPED_TRACE(std::string(c.name) + (window ? ", small window" : ""));
+            orvix::testing::resetPlayer();
+            std::vector<uint8_t> stream = c.tag;
+            append(stream, frames(stereo44, audioFrames));
+            ReaderHarness reader(device, stream, window);
+            auto result = reader.readAll();
+            if (c.skipped) {
+                ASSERT_EQ(result.frames.size(), static_cast<size_t>(audioFrames));
+                EXPECT_EQ(result.frames[0].streamPos, c.tag.size());
+                EXPECT_EQ(result.frames[0].header.ID, 1u);
+                EXPECT_EQ(player.streamStart, c.tag.size());
+                // A seek back starts the stream over behind the tag, the window kept or read anew.
+                player.seekState = 1;
+                player.streamRestart = 1;
+                auto again = reader.readAll(false);
+                ASSERT_EQ(again.frames.size(), static_cast<size_t>(audioFrames));
+                EXPECT_EQ(again.frames[0].streamPos, c.tag.size());
+                player.seekState = 0;
+            } else {
+                EXPECT_EQ(player.streamStart, 0u);  // the search starts at the file's first byte
+                EXPECT_NE(result.frames.size(), static_cast<size_t>(audioFrames));
+            }
+        }
+    }
+}
+
+TEST_F(LeadingTags, AVbrTagBehindALargeId3TagCountsTheAudioWithoutTheTag) {
+    const size_t big = 300000;
+    std::vector<uint8_t> tag = id3Tag(big, 4, 0);
+    for (int i = 0; i < 4; ++i) tag[6 + i] = static_cast<uint8_t>(((big - 10) >> (21 - 7 * i)) & 0x7F);
+    // The Xing counts the audio only (as when a tagger added the picture later), or the whole file.
+    for (int64_t delta : {-static_cast<int64_t>(big), int64_t{0}}) {
+        SCOPED_TRACE(delta);
+        orvix::testing::resetPlayer();
+        ReaderHarness reader(device, taggedStream(stereo44, "Xing", 36, audioFrames, delta, tag));
+        auto result = reader.readAll();
+        EXPECT_EQ(player.leadingTag, xing);
+        EXPECT_EQ(player.tagFrameCount, static_cast<uint32_t>(audioFrames));
+        ASSERT_EQ(result.frames.size(), static_cast<size_t>(audioFrames));
+        EXPECT_EQ(result.frames[0].streamPos, big + 417);
     }
 }
 

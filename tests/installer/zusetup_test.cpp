@@ -132,11 +132,11 @@ protected:
     // The quoted description file the manager gets, as zusetup writes it.
     std::string descriptionPath() const {
         if (GetParam().outcome == Outcome::shippedFolder) return (shipped / "Orvix.ini").string();
-        return programFiles.string() + "\\Orvix\\Orvix.ini";
+        return (programFiles / "Orvix" / "Orvix.ini").string();  // a native path the manager can open
     }
 
     // The length of the quoted description path the manager gets after a copy.
-    size_t quotedDescriptionLength() const { return programFiles.string().size() + std::string("\"\\Orvix\\Orvix.ini\"").size(); }
+    size_t quotedDescriptionLength() const { return programFiles.string().size() + std::string("\"/Orvix/Orvix.ini\"").size(); }
 
     // A path of `length` characters at which no program is, in folders of host-sized names.
     static std::string pathOfLength(size_t length) {
@@ -183,6 +183,8 @@ TEST_P(Zusetup, CopiesStartsAndReportsAsExpected) {
     if (started) {
         fs::path folder = c.outcome == Outcome::installed ? programFiles : shipped;
         EXPECT_EQ(scratch::waitForLines(record), scratch::standInRecord(folder, {descriptionPath()}));
+        bool shippedDescription = std::find(c.missing.begin(), c.missing.end(), "Orvix.ini") == c.missing.end();
+        EXPECT_EQ(fs::is_regular_file(descriptionPath()), shippedDescription) << "the manager gets a path it can open";
     } else {
         EXPECT_FALSE(fs::exists(record));
     }

@@ -2,6 +2,7 @@
 
 #include "engine/buffer_memory.h"
 #include "library/compare_entries.h"
+#include "platform/kernel/wide_text.h"
 #include "library_fixture.h"
 
 namespace {
@@ -69,6 +70,27 @@ TEST_F(CompareEntries, TitlesAndArtistsFromTheFileNames) {
     for (const Case& c : cases) {
         SCOPED_TRACE(platform::toUtf8(c.a) + " / " + platform::toUtf8(c.b) + " key " + std::to_string(c.key));
         EXPECT_EQ(compare(entry(c.a), entry(c.b), c.key), c.expected);
+    }
+}
+
+TEST_F(CompareEntries, TheNamesTheDesktopShowsAreTheOrdersTitleAndArtist) {
+    struct Case {
+        const char16_t* name;
+        const char16_t* title;
+        const char16_t* artist;
+    };
+    const Case cases[] = {
+        {u"Night Train [Lowland Trio].mp3", u"Night Train", u"Lowland Trio"},
+        {u"[Orvix Quartet] Morning Light.mp3", u"Morning Light", u"Orvix Quartet"},
+        {u"Small Rain.mp3", u"Small Rain", u""},
+        {u"[Only Artist].mp3", u"", u"Only Artist"},
+        {u"a.mp3", u"a", u""},
+        {u"mp3", u"", u""},
+    };
+    for (const Case& c : cases) {
+        EntryNames names = entryNames(entry(c.name));
+        EXPECT_EQ(std::u16string(names.title), c.title) << platform::toUtf8(c.name);
+        EXPECT_EQ(std::u16string(names.artist), c.artist) << platform::toUtf8(c.name);
     }
 }
 

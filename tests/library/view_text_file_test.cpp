@@ -1,7 +1,9 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
+#include <string>
 #include <thread>
 
 #include "library/view_text_file.h"
@@ -25,13 +27,20 @@ protected:
     }
     static void setViewer(const std::u16string& name) { *std::copy(name.begin(), name.end(), settings.viewer) = 0; }
 
-    // A viewer in the device that writes how many arguments it got and the first to a file.
-    void writeRecordingViewer() {
+    // A viewer that writes how many arguments it got and the first to a file: in the device,
+    // or with `hostFile` at that place of the host outside it.
+    std::filesystem::path writeRecordingViewer(const std::filesystem::path& hostFile = {}) {
         std::filesystem::path seen = device.host("seen.txt");
-        std::filesystem::path viewer =
-            device.write("bin/viewer", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" + seen.string() + ".part'\nmv '" +
-                                           seen.string() + ".part' '" + seen.string() + "'\n");
+        const std::string script = "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" + seen.string() + ".part'\nmv '" +
+                                   seen.string() + ".part' '" + seen.string() + "'\n";
+        std::filesystem::path viewer = hostFile;
+        if (viewer.empty()) {
+            viewer = device.write("bin/viewer", script);
+        } else {
+            std::ofstream(viewer) << script;
+        }
         chmod(viewer.c_str(), 0755);
+        return viewer;
     }
 
     std::string waitForSeen() {
@@ -54,6 +63,18 @@ TEST_F(ViewTextFile, TheViewerGetsTheFileAsItsOneArgumentWithoutAShell) {
     EXPECT_TRUE(platform::shownMessageBoxes().empty());
 }
 
+TEST_F(ViewTextFile, AViewerNamedByItsAbsoluteHostPathStarts) {
+    const std::filesystem::path outside = device.root().parent_path() / ("orvix-viewer-" + std::to_string(::getpid()));
+    std::filesystem::path viewer = writeRecordingViewer(outside);
+    std::filesystem::path list = device.write("pl/list.txt", "a.mp3\r\n");
+    const std::string hostName = viewer.string();
+    setViewer(std::u16string(hostName.begin(), hostName.end()));
+    EXPECT_EQ(viewTextFile(u"\\pl\\list.txt"), 0u);
+    EXPECT_EQ(waitForSeen(), "1\n" + list.string() + "\n");
+    EXPECT_TRUE(platform::shownMessageBoxes().empty());
+    std::filesystem::remove(viewer);
+}
+
 TEST_F(ViewTextFile, AViewerThatCannotStartIsReportedInAMessageBox) {
     device.write("bin/not-a-program", "text");  // not executable
     struct Case {
@@ -62,7 +83,8 @@ TEST_F(ViewTextFile, AViewerThatCannotStartIsReportedInAMessageBox) {
     };
     for (const Case& c : {Case{u"orvix-no-such-viewer", u"Can't execute view, rc=2"},
                           Case{u"\\bin\\not-a-program", u"Can't execute view, rc=5"},
-                          Case{u"\\nowhere\\viewer", u"Can't execute view, rc=3"}}) {
+                          Case{u"\\nowhere\\viewer", u"Can't execute view, rc=3"},
+                          Case{u"/orvix-nowhere/viewer", u"Can't execute view, rc=3"}}) {
         platform::clearShownMessageBoxes();
         setViewer(c.viewer);
         EXPECT_EQ(viewTextFile(u"\\pl\\list.txt"), 0u);

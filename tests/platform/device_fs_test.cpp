@@ -34,6 +34,32 @@ struct Resolution {
     bool exists;
 };
 
+TEST_F(DeviceFileSystem, HostPathsMapBackIntoTheCardsTheNetworkAndTheRoot) {
+    struct Case {
+        std::string host;
+        bool inside;
+        const char16_t* device;
+    };
+    const Case cases[] = {
+        {card.root().string() + "/Album/track.mp3", true, u"\\Storage Card\\Album\\track.mp3"},
+        {card.root().string() + "/Album/", true, u"\\Storage Card\\Album"},
+        {card.root().string(), true, u"\\Storage Card"},
+        {network.root().string() + "/server/share/x.mp3", true, u"\\NETWORK\\server\\share\\x.mp3"},
+        {device.root().string() + "/Music/../Docs/readme.txt", true, u"\\Docs\\readme.txt"},
+        {device.root().string(), true, u"\\"},
+        {card.root().string() + "x/track.mp3", false, u""},  // a neighbour whose name starts alike
+        {"/definitely/elsewhere.mp3", false, u""},
+        {"relative/path.mp3", false, u""},
+    };
+    for (const Case& c : cases) {
+        std::u16string mapped;
+        EXPECT_EQ(platform::devicePathOf(c.host, &mapped), c.inside) << c.host;
+        if (c.inside) {
+            EXPECT_EQ(mapped, c.device) << c.host;
+        }
+    }
+}
+
 TEST_F(DeviceFileSystem, ResolvesEachComponentExactFirstThenIgnoringCase) {
     const Resolution cases[] = {
         {u"\\Music\\Song.MP3", 0, "root", "Music/Song.MP3", true},

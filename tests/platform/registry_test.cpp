@@ -11,73 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/kernel/errors.h"
-#include "platform/registry/registry.h"
+#include "tests/platform/registry_fixture.h"
 
-namespace fs = std::filesystem;
-
+namespace registry_test {
 namespace {
-
-std::vector<std::string> reported;
-void collect(const char* line) { reported.emplace_back(line); }
-
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeText(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-class RegistryTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("orvix-registry-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        hive = folder / "registry.reg";
-        platform::setRegistryFile(HKEY_CURRENT_USER, hive.c_str());
-        reported.clear();
-        platform::setRegistryReporter(collect);
-    }
-    void TearDown() override {
-        platform::setRegistryReporter(nullptr);
-        platform::setRegistryFile(HKEY_CURRENT_USER, nullptr);
-        fs::remove_all(folder);
-    }
-    // Forgets what this process holds in memory, as a new start of the program would.
-    void restart() { platform::setRegistryFile(HKEY_CURRENT_USER, hive.c_str()); }
-
-    HKEY create(const char16_t* path) {
-        HKEY key = nullptr;
-        EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE, 0, nullptr, &key, nullptr),
-                  ERROR_SUCCESS);
-        return key;
-    }
-
-    fs::path folder, hive;
-};
 
 struct StoredValue {
     const char16_t* name;
     DWORD type;
     std::vector<uint8_t> data;
 };
-
-std::vector<uint8_t> wide(std::u16string_view text, bool terminated = true) {
-    std::vector<uint8_t> bytes;
-    for (char16_t c : text) {
-        bytes.push_back(static_cast<uint8_t>(c));
-        bytes.push_back(static_cast<uint8_t>(c >> 8));
-    }
-    if (terminated) bytes.insert(bytes.end(), {0, 0});
-    return bytes;
-}
 
 const std::vector<StoredValue> sampleValues = {
     {u"z", REG_DWORD, {8, 0, 0, 0}},
@@ -229,26 +172,6 @@ TEST_F(RegistryTest, HandWrittenFileIsReadAndBadLinesAreSkippedWithAWarning) {
     EXPECT_EQ(readText(hive).find("broken"), std::string::npos);
 }
 
-TEST_F(RegistryTest, DamagedFileIsKeptAsideReportedOnceAndReadAsEmpty) {
-    const std::string damaged = "this is not a registry file\n\"z\"=dword:00000008\n";
-    writeText(hive, damaged);
-    HKEY key = nullptr;
-    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software", 0, 0, &key), static_cast<LONG>(ERROR_FILE_NOT_FOUND));
-    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software", 0, 0, &key), static_cast<LONG>(ERROR_FILE_NOT_FOUND));
-    restart();
-    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software", 0, 0, &key), static_cast<LONG>(ERROR_FILE_NOT_FOUND));
-    ASSERT_EQ(reported.size(), 1u);
-    EXPECT_NE(reported[0].find("damaged"), std::string::npos);
-    EXPECT_EQ(readText(folder / "registry.reg.bad"), damaged);
-    EXPECT_FALSE(fs::exists(hive));
-
-    // Binary junk is damage too; the next save starts a clean hive.
-    writeText(hive, std::string("\x00\x01\x02garbage", 10));
-    key = create(u"Software");
-    ASSERT_EQ(RegCloseKey(key), ERROR_SUCCESS);
-    EXPECT_EQ(readText(hive), "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software]\n");
-}
-
 TEST_F(RegistryTest, SavingKeepsWhatAnotherProgramSavedMeanwhile) {
     HKEY key = create(u"Software\\Mine");
     DWORD one = 1;
@@ -353,3 +276,4 @@ TEST_F(RegistryTest, FailedSaveIsReportedByTheCloseAndTheChangeStaysPending) {
 }
 
 }  // namespace
+}  // namespace registry_test

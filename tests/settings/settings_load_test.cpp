@@ -184,7 +184,9 @@ TEST_F(SettingsTest, StoredValuesAreCheckedAsTheyLoad) {
              EXPECT_EQ(slot(12), u"\\Storage Card\\Music\\*.mp3");
              EXPECT_EQ(slot(0), u"\\My Documents\\a.txt");
          }},
-        {"plfile longer than 518 bytes is not read", "\"plfile\"=\"" + std::string(259, 'x') + "\"\n",
+        {"plfile as long as the mask box takes", "\"plfile\"=\"" + std::string(260, 'x') + "\"\n",
+         [] { EXPECT_EQ(slot(0), std::u16string(260, u'x')); }},
+        {"plfile longer than a slot is not read", "\"plfile\"=\"" + std::string(261, 'x') + "\"\n",
          [] { EXPECT_EQ(slot(0), u"*.txt"); }},
         {"fmask stored without its terminator", "\"fmask\"=hex(1):2a,00,2e,00,6d,00\n",
          [] { EXPECT_EQ(slot(12), u"*.m"); }},

@@ -72,6 +72,26 @@ TEST_F(SettingsTest, SavedHiveReadsBackIdentically) {
     EXPECT_EQ(hiveText(), first);
 }
 
+// What the user left at the edges of what the panel accepts comes back after a restart:
+// a muted volume bar as the quietest volume (never the loud default), masks as long as
+// the mask box takes.
+TEST_F(SettingsTest, QuietestVolumeAndLongestMasksSurviveARestart) {
+    loadSettings(SETTINGS_LOAD_FULL);
+    player.volume = 0;
+    const std::u16string mask = u"\\Storage Card\\" + std::u16string(PATH_SLOT_CHARS - 20, u'm') + u"\\*.mp3";
+    ASSERT_EQ(mask.size(), size_t{PATH_SLOT_CHARS});
+    *std::copy(mask.begin(), mask.end(), settings.pathSlots[12]) = 0;
+    const std::u16string list(PATH_SLOT_CHARS, u'p');
+    *std::copy(list.begin(), list.end(), settings.pathSlots[0]) = 0;
+    ASSERT_EQ(saveSettings(), 0u);
+
+    freshStart();
+    EXPECT_EQ(loadSettings(SETTINGS_LOAD_FULL), 0u);
+    EXPECT_EQ(player.volume, 1u);
+    EXPECT_EQ(std::u16string(settings.pathSlots[12]), mask);
+    EXPECT_EQ(std::u16string(settings.pathSlots[0]), list);
+}
+
 TEST_F(SettingsTest, SaveWritesInOrderWithVersionEightAndNeverSortOrderThree) {
     loadSettings(SETTINGS_LOAD_FULL);
     settings.sortKey = 3;

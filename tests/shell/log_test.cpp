@@ -119,7 +119,7 @@ TEST_F(LogTest, RegistryReportsReachTheLog) {
     platform::setRegistryFile(HKEY_CURRENT_USER, nullptr);
     const std::string text = log();
     EXPECT_EQ(text.rfind("--\r\nOrvix v3.52.3.18 [SE]\r\n--\r\nregistry: ", 0), 0u) << text;
-    EXPECT_NE(text.find("registry.reg is damaged (no registry export header): kept as "), std::string::npos);
+    EXPECT_NE(text.find("registry.reg line 1: not a registry export header, skipped\r\n"), std::string::npos) << text;
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
 }
 

@@ -21,13 +21,14 @@ void ProgramTest::SetUp() {
     fs::create_directories(runtime);
     fs::permissions(runtime, fs::perms::owner_all);
     std::ofstream(script) << "quit\n";
+    busAddress = "unix:path=" + (runtime / "no-bus").string();
 }
 
 void ProgramTest::TearDown() { fs::remove_all(folder); }
 
 std::vector<std::string> ProgramTest::environment() const {
     return {"XDG_RUNTIME_DIR=" + runtime.string(), "XDG_DATA_HOME=" + (folder / "data").string(),
-            "XDG_MUSIC_DIR=" + (folder / "no-music").string()};
+            "XDG_MUSIC_DIR=" + (folder / "no-music").string(), "DBUS_SESSION_BUS_ADDRESS=" + busAddress};
 }
 
 ProgramRun ProgramTest::runWith(const std::vector<std::string>& arguments, const std::function<void(int pid)>& meanwhile) const {

@@ -32,6 +32,9 @@ protected:
     std::vector<std::string> environment() const;
 
     std::filesystem::path folder, runtime, root, hive, script;
+    // The session bus the player sees; by default one that does not exist, so that no test
+    // reaches the desktop's own bus.
+    std::string busAddress;
 };
 
 }  // namespace shell_test

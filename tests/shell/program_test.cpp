@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
 
@@ -14,7 +16,12 @@ namespace fs = std::filesystem;
 const std::string logName = "Zu_excpt.txt";
 
 TEST_F(ProgramTest, BadCommandLinesEndWithOneLineAndStatusTwoBeforeAnything) {
+    const fs::path fifo = folder / "fifo.reg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::vector<std::vector<std::string>> cases = {
+        {"--registry", "/dev/zero"},
+        {"--registry", fifo.string()},
+        {"--registry", folder.string()},
         {"--frobnicate"},
         {"--card", "Storage Card=" + (folder / "missing").string()},
         {"--card", "no folder named"},
@@ -34,6 +41,19 @@ TEST_F(ProgramTest, BadCommandLinesEndWithOneLineAndStatusTwoBeforeAnything) {
         EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
         EXPECT_FALSE(fs::exists(root)) << arguments[0];
     }
+}
+
+TEST_F(ProgramTest, AnUnusableRuntimeFolderEndsTheStartWithOneLineNamingIt) {
+    const fs::path notAFolder = folder / "not-a-folder";
+    std::ofstream(notAFolder) << "a file";
+    std::vector<std::string> environment = this->environment();
+    environment[0] = "XDG_RUNTIME_DIR=" + notAFolder.string();
+    ProgramRun run = runProgram(ORVIX_PROGRAM, folder, environment, {"--headless", "--root", root.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors.rfind("orvix: the runtime folder \"" + notAFolder.string() + "/orvix\" cannot be used", 0), 0u)
+        << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_FALSE(fs::exists(root));
 }
 
 TEST_F(ProgramTest, HelpListsTheOptions) {

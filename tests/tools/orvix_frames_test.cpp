@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/tagged_files.h"
 #include "tests/support/tool_run.h"
 
 namespace {
@@ -101,6 +102,78 @@ TEST_F(OrvixFrames, BadFilesAreNamedAndTheOthersStillListed) {
         ++count;
     }
     EXPECT_EQ(count, 5) << r.err;
+}
+
+std::vector<uint8_t> bytesOf(const fs::path& path) {
+    std::string text = slurp(path);
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+void writeFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The listing with every frame's position moved back by `shift` bytes.
+std::string shifted(const std::string& listing, uint32_t shift) {
+    std::istringstream lines(listing);
+    std::string line;
+    std::ostringstream out;
+    const std::regex position(R"(^(\d+) pos=(\d+) )");
+    while (std::getline(lines, line)) {
+        std::smatch m;
+        if (std::regex_search(line, m, position)) {
+            out << m[1] << " pos=" << std::stoul(m[2]) - shift << " " << m.suffix() << "\n";
+        } else {
+            out << line << "\n";
+        }
+    }
+    return out.str();
+}
+
+TEST_F(OrvixFrames, ACoverPictureAndTrailingTagsLeaveTheFramesAndTheTagAsTheyWere) {
+    using namespace orvix::testing::tagged;
+    const struct {
+        const char* stream;
+        const char* vbrTag;
+        Id3Shape id3;
+        bool trailing;
+    } cases[] = {
+        {"l3-si", "Info", {3, false, 250000}, false},
+        {"M2L3_bitrate_22_all", "Xing", {4, true, 300000}, true},
+        {"l3-he_48khz", "Xing", {4, false, 120000}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stream);
+        std::vector<uint8_t> stream = bytesOf(std::string(ORVIX_VECTOR_DIR) + "/" + c.stream + ".bit");
+        std::smatch m;
+        std::string summary = run("--summary " + vector(c.stream)).out;
+        ASSERT_TRUE(std::regex_match(summary, m, summaryLine)) << summary;
+        uint32_t frames = static_cast<uint32_t>(std::stoul(m[1]));
+        size_t tagFrameBytes = vbrTagFrame(stream, c.vbrTag, 0, 0).size();
+        std::vector<uint8_t> audio = vbrTagFrame(stream, c.vbrTag, frames, static_cast<uint32_t>(tagFrameBytes + stream.size()));
+        append(audio, stream);
+        std::vector<uint8_t> back;
+        if (c.trailing) {
+            back = apeTag(30000);
+            append(back, id3v1Tag());
+        }
+        uint32_t tagBytes = id3v2TagBytes(c.id3);
+        std::vector<uint8_t> file = id3v2Tag(c.id3, static_cast<uint32_t>(tagBytes + audio.size() + back.size()));
+        append(file, audio);
+        append(file, back);
+        writeFile(dir / "plain.mp3", audio);
+        writeFile(dir / "tagged.mp3", file);
+
+        auto list = [&](const char* name) { return run(std::string("'").append((dir / name).string()).append("'")); };
+        ToolRun plain = list("plain.mp3");
+        ToolRun tagged = list("tagged.mp3");
+        ASSERT_EQ(plain.status, 0) << plain.err;
+        ASSERT_EQ(tagged.status, 0) << tagged.err;
+        std::ostringstream tag;
+        tag << "tag=" << (c.vbrTag[0] == 'X' ? "xing" : "info") << " tagframes=" << frames;
+        EXPECT_NE(plain.out.find(tag.str()), std::string::npos) << plain.out;
+        EXPECT_EQ(shifted(tagged.out, tagBytes), plain.out);
+    }
 }
 
 TEST_F(OrvixFrames, NoFileIsAUsageError) {

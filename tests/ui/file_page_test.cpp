@@ -18,6 +18,7 @@
 #include "platform/user/dispatch.h"
 #include "platform/user/input.h"
 #include "platform/user/keys.h"
+#include "engine/buffer_memory.h"
 #include "library/build_play_list.h"
 #include "library/list_rows.h"
 #include "platform/user/focus.h"
@@ -218,7 +219,11 @@ TEST_F(MusicPage, InAppendModeAddAddsToTheListAndKeepsThePageOpen) {
     EXPECT_EQ(elementText(elementReplaceButton), "REPLACE");
 }
 
+// As at a start whose first build finds nothing: the append makes the store and keeps the
+// play mode the menu shows.
 TEST_F(FilePageTest, AnAppendToAnEmptyListMakesItsStoreFirst) {
+    if (library.shuffleOrder) freeMemory(plainMemory, library.shuffleOrder);
+    library.shuffleOrder = nullptr;  // a fresh run has no shuffle table yet
     setMask(u"\\gone\\*.mp3");
     ASSERT_EQ(buildPlayList(), 0u);
     ASSERT_EQ(listModel.playList.data, nullptr);
@@ -232,6 +237,8 @@ TEST_F(FilePageTest, AnAppendToAnEmptyListMakesItsStoreFirst) {
     EXPECT_EQ(numbers(), (std::vector<uint32_t>{1, 2}));
     EXPECT_EQ(listModel.reserveSlots, 97u);
     EXPECT_EQ(elementText(elementCounter), "2/99");
+    EXPECT_EQ(settings.playMode, playModeSequence);
+    EXPECT_EQ(library.shuffleCount, 2u);
 }
 
 std::vector<uint8_t> utf16Bytes(const std::u16string& text) {

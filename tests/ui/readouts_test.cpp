@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
+#include "engine/notify.h"
 #include "engine/player_state.h"
+#include "platform/user/message_queue.h"
+#include "platform/user/messages.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/objects.h"
 #include "platform/host/headless/headless.h"
@@ -95,6 +100,33 @@ void playFrame(uint32_t rate, uint32_t frame) {
     player.fileSize = 417 * 2000;
 }
 
+// With the faces this machine has, the widest readouts keep a word space between neighbours
+// and stay clear of the volume bar; drawn, their ink stays inside their boxes.
+TEST_F(PanelTest, TheReadoutRowKeepsItsNeighboursApart) {
+    const int row[] = {elementTotal, elementSampleRate, elementChannelMode, elementBitRate, elementKbps};
+    for (size_t i = 1; i < std::size(row); ++i) {
+        const PanelElement& left = panelElements[row[i - 1]];
+        const PanelElement& right = panelElements[row[i]];
+        EXPECT_GE(right.left - (left.left + left.width), 3) << row[i - 1] << " and " << row[i];
+        EXPECT_EQ(right.font, left.font);
+    }
+    const PanelElement& last = panelElements[elementKbps];
+    EXPECT_LE(last.left + last.width + 3, 223);  // the volume bar's left edge
+
+    ui.panelArmed = 1;
+    player.listCount = 1;
+    playFrame(48000, 60000);  // about 24 minutes: two-digit minutes
+    player.bitrateKbps = 320;
+    drawReadouts(panel(), ui.panelDC);
+    for (int element : row) {
+        RECT box = boxOf(element);
+        for (LONG y = box.top; y < box.bottom; ++y) {
+            EXPECT_EQ(platform::headless::pixel(box.left - 1, y), schemeBack) << element << " spills left";
+            EXPECT_EQ(platform::headless::pixel(box.right, y), schemeBack) << element << " spills right";
+        }
+    }
+}
+
 TEST_F(PanelTest, NothingIsDrawnBeforeTheFirstStylusMessage) {
     playFrame(44100, 1000);
     drawReadouts(panel(), ui.panelDC);
@@ -136,6 +168,80 @@ TEST_F(PanelTest, ReadoutsAreRedrawnOnlyWhenTheirValueChanges) {
     drawReadouts(panel(), ui.panelDC);  // a repaint draws everything
     EXPECT_GT(pixelsOtherThan(rateBox, 0xFFFFFF), 0);
     DeleteObject(white);
+}
+
+// A landed seek tells the panel at once: the elapsed time shows the new position without
+// waiting for the tick, while the ID page shows on a lit display.
+TEST_F(PanelTest, ALandedSeekRedrawsTheElapsedTimeAtOnce) {
+    ui.panelArmed = 1;
+    player.listCount = 1;
+    playFrame(44100, 1000);
+    drawReadouts(panel(), ui.panelDC);
+    const RECT timeBox = boxOf(elementElapsed);
+    HBRUSH white = CreateSolidBrush(0xFFFFFF);
+    struct Case {
+        uint32_t page, displayOff;
+        bool redrawn;
+    } cases[] = {{pageEqualizer, 0, false}, {pageId, 1, false}, {pageId, 0, true}};
+    uint32_t frame = 1000;
+    for (const Case& c : cases) {
+        ui.panelPage = c.page;
+        ui.displayOff = c.displayOff;
+        FillRect(ui.panelDC, &timeBox, white);
+        frame += 100;  // about 2.6 s further on
+        player.playingFrame = frame;
+        PostMessageW(panel(), WM_PLAYERNOTIFY, readoutsChanged, 0);
+        pump();
+        EXPECT_EQ(pixelsOtherThan(timeBox, 0xFFFFFF) > 0, c.redrawn) << c.page << " " << c.displayOff;
+    }
+    ui.displayOff = 0;
+    DeleteObject(white);
+}
+
+void tapAt(int x, int y) {
+    const LPARAM at = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
+    SendMessageW(ui.mainWindow, WM_LBUTTONDOWN, 0, at);
+    SendMessageW(ui.mainWindow, WM_LBUTTONUP, 0, at);
+}
+
+// The first stylus message on the ID page paints the page anew: the title line goes whole
+// (nothing of it is left under the elapsed time) and every stopped readout, "kbps" too, shows.
+TEST_F(PanelTest, ArmingRepaintsTheIdPageWithAllItsReadouts) {
+    // What shows of the title line beside the elapsed time's box.
+    auto titleInk = [] {
+        const RECT title = boxOf(elementTitle), elapsedBox = boxOf(elementElapsed);
+        int ink = 0;
+        for (LONG y = title.top; y < std::min(title.bottom, elapsedBox.top); ++y) {
+            for (LONG x = title.left; x < title.right; ++x) ink += platform::headless::pixel(x, y) != schemeBack;
+        }
+        return ink;
+    };
+    ASSERT_EQ(ui.panelArmed, 0u);
+    pump();
+    ASSERT_GT(titleInk(), 0);
+    tapAt(120, 150);  // on the list: no page action
+    pump();
+    EXPECT_EQ(titleInk(), 0);
+    for (int element : {elementElapsed, elementTotal}) EXPECT_TRUE(inked(element)) << element;
+    EXPECT_GT(pixelsOtherThan(boxOf(elementKbps), schemeBack), 0);
+}
+
+// The ID tab tapped while its page shows draws every readout again, whatever a clipped repaint
+// before had left of them.
+TEST_F(PanelTest, TheIdTabOnItsOwnPageDrawsEveryReadout) {
+    ui.panelArmed = 1;
+    pump();
+    HBRUSH back = CreateSolidBrush(schemeBack);
+    for (int element : {elementElapsed, elementTotal, elementKbps}) {
+        RECT box = boxOf(element);
+        FillRect(ui.panelDC, &box, back);  // as a repaint clipped elsewhere would leave them
+    }
+    DeleteObject(back);
+    const PanelElement& tab = panelElements[elementIdTab];
+    tapAt(tab.left + tab.width / 2, tab.top + tab.height / 2);
+    pump();
+    for (int element : {elementElapsed, elementTotal}) EXPECT_TRUE(inked(element)) << element;
+    EXPECT_GT(pixelsOtherThan(boxOf(elementKbps), schemeBack), 0);
 }
 
 TEST_F(PanelTest, HeaderBusySkipsTheFormatAndIsClearedAfterwards) {

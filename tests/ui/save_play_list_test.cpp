@@ -68,6 +68,11 @@ TEST_F(SaveTest, TheNameRulesPickTheFileUnderThePlayListFolder) {
         {u"\\Storage Card\\pl\\rock\\best", "rock/best.txt"},  // below a "pl" folder: the sub-folder is made
         {u"/PL/loud.m3u", "loud.m3u"},
         {u"\\Program Files\\Orvix\\pl\\again.txt", "again.txt"},
+        {u"\\My Documents\\mine", "mine.txt"},  // a folder part outside "pl" is dropped
+        {u"\\Windows\\other.txt", "other.txt"},
+        {u"C:\\drive.m3u", "drive.m3u"},
+        {u"/rooted", "rooted.txt"},
+        {u"..\\up", "up.txt"},  // only the last part is kept: it cannot climb
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(utf8(c.typed));
@@ -88,10 +93,8 @@ TEST_F(SaveTest, NamesThatAreEmptyTheEmptyListOrLeaveThePlayListFolderAreRefused
     const std::u16string refused[] = {
         u"zz_empty.txt", u"ZZ_Empty.TXT", u"\\pl\\", u"folder\\", u"C:",
         u"\\pl\\..\\..\\evil.txt",  // climbs out from below "pl"
-        u"..\\evil",
-        u"\\Windows\\evil.txt",     // absolute, not below a "pl" folder
-        u"C:\\evil.txt",
-        u"/evil",
+        u"\\pl\\..\\evil",
+        u"/pl/rock/../../evil.m3u",
     };
     for (const std::u16string& typed : refused) {
         SCOPED_TRACE(utf8(typed));

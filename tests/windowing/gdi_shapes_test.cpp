@@ -137,6 +137,27 @@ TEST_F(Shapes, PolygonIsFilledAndOutlinedThroughItsPoints) {
     EXPECT_EQ(at(133, 199), paper);
 }
 
+// Fill and outline meet along every edge, whichever way it slopes: no pixel whose point lies
+// inside the triangle is left as paper (the transport icons' triangles, both ways round).
+TEST_F(Shapes, PolygonFillLeavesNoHoleBesideItsOutline) {
+    const POINT triangles[][3] = {{{123, 98}, {123, 108}, {134, 103}},  // pointing right
+                                  {{96, 103}, {85, 99}, {85, 107}},
+                                  {{231, 103}, {221, 99}, {221, 107}},
+                                  {{40, 103}, {50, 99}, {50, 107}}};     // pointing left
+    for (const auto& t : triangles) {
+        Polygon(dc, t, 3);
+        auto side = [](POINT a, POINT b, LONG x, LONG y) { return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x); };
+        for (LONG y = 95; y < 112; ++y) {
+            for (LONG x = 35; x < 236; ++x) {
+                LONG s0 = side(t[0], t[1], x, y), s1 = side(t[1], t[2], x, y), s2 = side(t[2], t[0], x, y);
+                bool inside = (s0 > 0 && s1 > 0 && s2 > 0) || (s0 < 0 && s1 < 0 && s2 < 0);
+                if (!inside) continue;
+                EXPECT_NE(at(static_cast<int>(x), static_cast<int>(y)), paper) << x << "," << y << " of " << t[0].x;
+            }
+        }
+    }
+}
+
 TEST_F(Shapes, LineLeavesOutItsEndPoint) {
     MoveToEx(dc, 10, 200, nullptr);
     LineTo(dc, 20, 200);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/draw.h"
@@ -181,6 +183,32 @@ TEST_F(Text, PrefixAmpersandIsHiddenUnlessNoPrefix) {
     RECT b{0, 0, 200, 0};
     DrawTextW(dc, u"&Play", -1, &b, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     EXPECT_EQ(b.right, extent(u"&Play").cx);
+}
+
+// The ink of `text` drawn at (10, 90), as a picture of the box around it.
+std::vector<bool> inkOf(HDC dc, const std::u16string& text) {
+    RECT area{0, 80, 60, 130};
+    FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    RECT at{10, 90, 60, 120};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &at, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+    std::vector<bool> ink;
+    auto& s = *platform::screenSurface();
+    std::lock_guard guard(s.lock);
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) ink.push_back((s.at(x, y) & 0xFFFFFF) != 0xFFFFFF);
+    }
+    return ink;
+}
+
+// A character the chosen face lacks comes from an installed face that has it: U+2312 (an arc)
+// is in DejaVu Sans Mono only, which every machine here has; it is not drawn as the box that a
+// character no face has (a private-use one of plane 16) gets.
+TEST_F(Text, ACharacterTheFaceLacksIsDrawnFromAFaceThatHasIt) {
+    std::vector<bool> lent = inkOf(dc, u"\u2312");
+    std::vector<bool> missing = inkOf(dc, u"\U0010FFFD");
+    EXPECT_NE(std::count(lent.begin(), lent.end(), true), 0);
+    EXPECT_NE(lent, missing);
+    EXPECT_GT(extent(u"\u2312").cx, 0);
 }
 
 TEST(Fonts, TahomaResolvesToAnInstalledSansFace) {

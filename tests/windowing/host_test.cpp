@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
 #include "platform/gdi/draw.h"
 #include "platform/gdi/objects.h"
+#include "platform/host/desktop_requests.h"
 #include "platform/host/headless/headless.h"
 #include "platform/host/host.h"
 #include "platform/host/script.h"
@@ -196,13 +198,17 @@ TEST(HostOptions, AreTakenWithTheirValuesAndBadValuesAreNamed) {
     EXPECT_NE(error.find("--scale needs a factor 1..8"), std::string::npos);
 }
 
-TEST(HeadlessApi, SavesTheShownPictureAndReadsPixels) {
+// Fills `r` of the screen with `colour`.
+void paintScreen(RECT r, COLORREF colour) {
     HDC dc = GetDC(nullptr);
-    RECT r{0, 0, 240, 320};
-    HBRUSH brush = CreateSolidBrush(RGB(10, 20, 30));
+    HBRUSH brush = CreateSolidBrush(colour);
     FillRect(dc, &r, brush);
     DeleteObject(brush);
     ReleaseDC(nullptr, dc);
+}
+
+TEST(HeadlessApi, SavesTheShownPictureAndReadsPixels) {
+    paintScreen(RECT{0, 0, 240, 320}, RGB(10, 20, 30));
     EXPECT_EQ(platform::headless::pixel(239, 319), RGB(10, 20, 30));
     EXPECT_EQ(platform::headless::pixel(240, 0), 0u);
     fs::path file = scratch("shot.png");
@@ -212,17 +218,29 @@ TEST(HeadlessApi, SavesTheShownPictureAndReadsPixels) {
     EXPECT_FALSE(platform::headless::savePng("/nonexistent-folder/x.png"));
 }
 
-TEST(SdlHost, MapsMouseAndKeysOntoTheScreenAndClosingSendsClose) {
+// The SDL host on SDL's dummy drivers: no display or sound needed, its events fed by hand.
+testing::AssertionResult startDummySdlHost() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;
-    ASSERT_TRUE(platform::startSdlHost(2, error)) << error;
+    if (platform::startSdlHost(2, error)) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << error;
+}
+
+// The recording test window, in front with the focus, nothing recorded yet.
+HWND frontTestWindow() {
     registerTestClass();
     HWND w = CreateWindowExW(0, testClass, u"Orvix", WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr, nullptr, nullptr);
     SetForegroundWindow(w);
     SetFocus(w);
     platform::pumpPending();
     recorder().clear();
+    return w;
+}
+
+TEST(SdlHost, MapsMouseAndKeysOntoTheScreenAndClosingSendsClose) {
+    ASSERT_TRUE(startDummySdlHost());
+    HWND w = frontTestWindow();
     auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
@@ -259,6 +277,127 @@ TEST(SdlHost, MapsMouseAndKeysOntoTheScreenAndClosingSendsClose) {
     EXPECT_EQ(keys, (std::vector<WPARAM>{VK_F23, VK_VOLUME_UP_KEY}));
     EXPECT_EQ(recorder().of(w, WM_CLOSE).size(), 1u);
     if (IsWindow(w)) DestroyWindow(w);
+    platform::pumpPending();
+}
+
+TEST(SdlHost, MediaKeysSpaceWheelDropsMuteAndTheTrackTitleReachThePlayer) {
+    ASSERT_TRUE(startDummySdlHost());
+    HWND w = frontTestWindow();
+    platform::takeDroppedPaths();
+    platform::takeDesktopRequests();
+    platform::setTrackTitle(u"Small Rain - Orvix");
+    auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+    for (SDL_Keycode key : {SDLK_AUDIOPLAY, SDLK_AUDIONEXT, SDLK_AUDIOPREV, SDLK_AUDIOSTOP, SDLK_SPACE, SDLK_VOLUMEUP,
+                            SDLK_VOLUMEDOWN, SDLK_AUDIOMUTE}) {
+        SDL_Event k{};
+        k.type = SDL_KEYDOWN;
+        k.key.keysym.sym = key;
+        push(k);
+    }
+    SDL_Event space{};
+    space.type = SDL_TEXTINPUT;  // Space's text: played already, so not typed
+    space.text.text[0] = ' ';
+    push(space);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -2;  // two notches towards the user
+    wheel.wheel.mouseX = 100;
+    wheel.wheel.mouseY = 200;
+    push(wheel);
+    SDL_Event drop{};
+    drop.type = SDL_DROPFILE;
+    drop.drop.file = SDL_strdup("/music/Small Rain.mp3");
+    push(drop);
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    push(q);
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (recorder().of(w, WM_CLOSE).empty() && std::chrono::steady_clock::now() < end) platform::pumpFor(10);
+    std::string title;
+    for (Uint32 id = 1; id < 16 && title.empty(); ++id) {
+        if (SDL_Window* window = SDL_GetWindowFromID(id)) title = SDL_GetWindowTitle(window);
+    }
+    platform::stopSdlHost();
+    platform::setTrackTitle(u"");
+
+    std::vector<UINT> buttons;
+    for (const Seen& s : recorder().of(w, WM_HOTKEY)) buttons.push_back(HIWORD(static_cast<uintptr_t>(s.lParam)));
+    EXPECT_EQ(buttons, (std::vector<UINT>{VK_APP4, VK_APP2, VK_APP1, VK_APP3, VK_APP4}));
+    std::vector<WPARAM> keys;
+    for (const Seen& s : recorder().of(w, WM_KEYDOWN)) keys.push_back(s.wParam);
+    EXPECT_EQ(keys, (std::vector<WPARAM>{VK_VOLUME_UP_KEY, VK_VOLUME_DOWN_KEY}));
+    EXPECT_TRUE(recorder().of(w, WM_CHAR).empty());
+    auto wheels = recorder().of(w, WM_MOUSEWHEEL);
+    ASSERT_EQ(wheels.size(), 1u);
+    EXPECT_EQ(static_cast<int16_t>(HIWORD(wheels[0].wParam)), -2 * WHEEL_DELTA);
+    EXPECT_EQ(wheels[0].lParam, MAKELPARAM(50, 100));
+    EXPECT_EQ(platform::takeDroppedPaths(), (std::vector<std::string>{"/music/Small Rain.mp3"}));
+    EXPECT_EQ(platform::takeDesktopRequests(), (std::vector<platform::DesktopRequest>{platform::DesktopRequest::Mute}));
+    EXPECT_EQ(title, "Small Rain - Orvix");
+    if (IsWindow(w)) DestroyWindow(w);
+    platform::pumpPending();
+}
+
+// Waits up to ten seconds for the window to have been presented more than `seen` times.
+bool presentedAfter(unsigned seen) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (platform::sdlPresentCount() <= seen && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return platform::sdlPresentCount() > seen;
+}
+
+// The window events a desktop sends when it has shown something else in the window (or
+// nothing): each brings the unchanged picture back; a move alone does not.
+TEST(SdlHost, PresentsTheUnchangedPictureAgainAfterEveryWindowEventThatLosesIt) {
+    ASSERT_TRUE(startDummySdlHost());
+    ASSERT_TRUE(presentedAfter(0));  // the first picture
+
+    auto push = [](Uint8 windowEvent) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = windowEvent;
+        SDL_PushEvent(&e);
+    };
+    const struct {
+        Uint8 event;
+        const char* name;
+    } losing[] = {{SDL_WINDOWEVENT_EXPOSED, "exposed"},           {SDL_WINDOWEVENT_RESTORED, "restored"},
+                  {SDL_WINDOWEVENT_SHOWN, "shown"},               {SDL_WINDOWEVENT_SIZE_CHANGED, "size changed"},
+                  {SDL_WINDOWEVENT_RESIZED, "resized"},           {SDL_WINDOWEVENT_MAXIMIZED, "maximised"},
+                  {SDL_WINDOWEVENT_FOCUS_GAINED, "focus gained"}, {SDL_WINDOWEVENT_FOCUS_LOST, "focus lost"}};
+    for (const auto& c : losing) {
+        unsigned seen = platform::sdlPresentCount();
+        push(c.event);
+        EXPECT_TRUE(presentedAfter(seen)) << c.name;
+    }
+
+    // A move, then an expose: only the expose presents.
+    unsigned seen = platform::sdlPresentCount();
+    push(SDL_WINDOWEVENT_MOVED);
+    push(SDL_WINDOWEVENT_EXPOSED);
+    ASSERT_TRUE(presentedAfter(seen));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(platform::sdlPresentCount(), seen + 1);
+    platform::stopSdlHost();
+}
+
+// The program's thread busy for a while (here: this thread, not pumping) does not hold the
+// window up: a picture drawn meanwhile is presented at once, and the title is followed.
+TEST(SdlHost, KeepsPresentingWhileTheProgramsThreadIsBusy) {
+    ASSERT_TRUE(startDummySdlHost());
+    registerTestClass();
+    HWND w = CreateWindowExW(0, testClass, u"Orvix v3.52", WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr, nullptr, nullptr);
+    platform::pumpPending();
+    ASSERT_TRUE(presentedAfter(0));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the title asked for meanwhile
+
+    unsigned seen = platform::sdlPresentCount();
+    paintScreen(RECT{0, 0, 240, 20}, RGB(200, 0, 0));
+    EXPECT_TRUE(presentedAfter(seen));  // this thread has not looked at its messages since
+
+    platform::stopSdlHost();
+    DestroyWindow(w);
     platform::pumpPending();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/gdi/surface.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/time.h"
+#include "platform/user/cursor.h"
 #include "platform/user/input.h"
 #include "platform/user/keys.h"
 #include "platform/user/menu.h"
@@ -194,6 +195,24 @@ TEST(MessageBox, KeysAndTheTestApiDismissIt) {
     ui.join();
     EXPECT_EQ(second.load(), IDOK);
     EXPECT_FALSE(platform::dismissMessageBox());
+}
+
+// A box raised during a piece of work that shows the wait cursor: no hourglass over the box,
+// the hourglass again once it is answered.
+TEST(MessageBox, ShowsNoWaitCursorWhileItIsUp) {
+    std::atomic<bool> waitingAgain{false};
+    std::thread ui([&] {
+        HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        MessageBoxW(nullptr, u"The path is too long", u"Orvix: SAVELST stopped", MB_ICONINFORMATION);
+        waitingAgain = platform::waitCursorShown();
+        SetCursor(old);
+    });
+    RECT ok{};
+    ASSERT_TRUE(settle([&] { return platform::shownMessageBoxButton(&ok); }));
+    EXPECT_FALSE(platform::waitCursorShown());
+    EXPECT_TRUE(platform::dismissMessageBox());
+    ui.join();
+    EXPECT_TRUE(waitingAgain.load());
 }
 
 TEST(MessageBox, PresetAnswerRecordsWithoutWaitingAndOtherButtonsAreRefused) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gdi/geometry.h"
+#include "platform/host/desktop_requests.h"
 #include "platform/host/picture.h"
 #include "platform/kernel/beep.h"
 #include "platform/kernel/wide_text.h"
@@ -35,6 +36,8 @@ struct SdlHost {
     bool audioTried = false;
     unsigned beepsHeard = 0;
     uint64_t shownGeneration = ~uint64_t{0};
+    bool presentWanted = false;  // the desktop may have lost what the window showed
+    std::atomic<unsigned> presents{0};
     std::u16string title;
 };
 
@@ -65,6 +68,19 @@ void onKey(const SDL_KeyboardEvent& e) {
         case SDLK_DELETE: pressKey(VK_DELETE); break;
         case SDLK_HOME: pressKey(VK_HOME); break;
         case SDLK_END: pressKey(VK_END); break;
+        // The keyboard's media keys act as the hand-held's buttons and volume keys; Space is
+        // play/pause where no edit box takes it as text.
+        case SDLK_AUDIOPREV: pressHardwareButton(VK_APP1); break;
+        case SDLK_AUDIONEXT: pressHardwareButton(VK_APP2); break;
+        case SDLK_AUDIOSTOP: pressHardwareButton(VK_APP3); break;
+        case SDLK_AUDIOPLAY: pressHardwareButton(VK_APP4); break;
+        case SDLK_SPACE:
+            if (!focusTakesText()) pressHardwareButton(VK_APP4);
+            break;
+        case SDLK_VOLUMEUP: pressKey(VK_VOLUME_UP_KEY); break;
+        case SDLK_VOLUMEDOWN: pressKey(VK_VOLUME_DOWN_KEY); break;
+        case SDLK_AUDIOMUTE:
+        case SDLK_MUTE: requestDesktop(DesktopRequest::Mute); break;
         default: break;
     }
 }
@@ -74,14 +90,37 @@ void onText(const char* utf8) {
     for (char16_t c : toUtf16(utf8)) {
         if ((c == u'+' || c == u'-') && !focusTakesText()) {
             pressKey(c == u'+' ? VK_VOLUME_UP_KEY : VK_VOLUME_DOWN_KEY);
+        } else if (c == u' ' && !focusTakesText()) {
+            // the key press has played or paused already
         } else {
             typeCharacter(c);
         }
     }
 }
 
+// After these the desktop may show anything in the window (black, another window's pixels, a
+// stretched old frame) until it is presented again, whether or not the picture changed.
+bool losesWhatIsShown(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_TAKE_FOCUS: return true;
+        default: return false;
+    }
+}
+
 void onEvent(SdlHost& h, const SDL_Event& e) {
     switch (e.type) {
+        case SDL_WINDOWEVENT:
+            if (losesWhatIsShown(e.window)) h.presentWanted = true;
+            break;
+        case SDL_RENDER_TARGETS_RESET: h.presentWanted = true; break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT) {
                 stylusDown(toScreen(e.button.x, h.scale), toScreen(e.button.y, h.scale), e.button.button == SDL_BUTTON_RIGHT);
@@ -96,6 +135,15 @@ void onEvent(SdlHost& h, const SDL_Event& e) {
             if (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT) {
                 stylusUp(toScreen(e.button.x, h.scale), toScreen(e.button.y, h.scale));
             }
+            break;
+        case SDL_MOUSEWHEEL: {
+            int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            if (notches) rollWheel(toScreen(e.wheel.mouseX, h.scale), toScreen(e.wheel.mouseY, h.scale), notches * WHEEL_DELTA);
+            break;
+        }
+        case SDL_DROPFILE:
+            dropHostPath(e.drop.file);
+            SDL_free(e.drop.file);
             break;
         case SDL_KEYDOWN: onKey(e.key); break;
         case SDL_TEXTINPUT: onText(e.text.text); break;
@@ -132,21 +180,26 @@ void soundBeeps(SdlHost& h) {
     SDL_QueueAudio(h.audio, tone.data(), static_cast<Uint32>(tone.size() * sizeof(int16_t)));
 }
 
+// Shows the current picture when it changed or when the window lost what it showed.
 void present(SdlHost& h) {
     uint64_t generation = pictureGeneration();
-    if (generation == h.shownGeneration) return;
+    if (generation == h.shownGeneration && !h.presentWanted) return;
     h.shownGeneration = generation;
+    h.presentWanted = false;
     std::vector<uint32_t> picture = shownPicture();
     SDL_UpdateTexture(h.texture, nullptr, picture.data(), SCREEN_WIDTH * 4);
     SDL_RenderClear(h.renderer);
     SDL_RenderCopy(h.renderer, h.texture, nullptr, nullptr);
     SDL_RenderPresent(h.renderer);
+    h.presents.fetch_add(1, std::memory_order_relaxed);
 }
 
+// Read without a message: this thread must keep presenting while the program's thread is
+// busy (a one-second error display, a long scan under the hourglass).
 void followTitle(SdlHost& h) {
-    WCHAR text[128] = {};
-    if (HWND main = mainWindow()) GetWindowTextW(main, text, 128);
-    std::u16string title = text[0] ? std::u16string(text) : u"Orvix";
+    std::u16string title = trackTitle();
+    if (title.empty()) title = mainWindowText();
+    if (title.empty()) title = u"Orvix";
     if (title == h.title) return;
     h.title = title;
     SDL_SetWindowTitle(h.window, toUtf8(title).c_str());
@@ -233,6 +286,8 @@ bool startSdlHost(unsigned scale, std::string& error) {
     host = nullptr;
     return false;
 }
+
+unsigned sdlPresentCount() { return host ? host->presents.load(std::memory_order_relaxed) : 0; }
 
 void stopSdlHost() {
     if (!host) return;

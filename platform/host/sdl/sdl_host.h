@@ -7,7 +7,9 @@
 //   Backspace, Escape and typed text go to the focus window.
 // The title follows the main window's text; closing the desktop window sends WM_CLOSE to the
 // main window. Beeps (MessageBeep) are sounded when the machine has sound. The window runs on a
-// thread of its own.
+// thread of its own. It shows the picture again whenever it changed, and after every window
+// event that can leave the desktop showing something else in the window: shown, exposed,
+// restored, maximised, resized, focus gained or lost.
 
 #include <string>
 
@@ -16,5 +18,9 @@ namespace platform {
 // Opens the window `scale` times 240 x 320; false with SDL's reason when it cannot.
 bool startSdlHost(unsigned scale, std::string& error);
 void stopSdlHost();
+
+// How many times the window has been presented since it opened (0 without one); lets a test
+// that feeds the window events see what they did.
+unsigned sdlPresentCount();
 
 }  // namespace platform

@@ -104,6 +104,68 @@ TEST_F(SessionTest, FailuresBeforeTheRingEndWithTheirCode) {
     EXPECT_EQ(outputOpen(), 0u);
 }
 
+TEST_F(SessionTest, AFileWithoutFramesEndsWith1AfterATrackThatPlayedAndKeepsNothingOfIt) {
+    std::vector<uint8_t> onlyTag(4000, 0);
+    const uint8_t header[] = {'I', 'D', '3', 3, 0, 0, 0, 0, 0x1F, 0x16};  // 4000 bytes in all
+    std::copy(std::begin(header), std::end(header), onlyTag.begin());
+    std::vector<uint8_t> longClaim = onlyTag;  // a size that runs past the file: no tag, all junk
+    longClaim[7] = 0x7F;
+    std::vector<uint8_t> cutHeader = fileBytes(vector("l3-si.bit"));
+    cutHeader.resize(30);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"spaces", std::vector<uint8_t>(5000, 0x20)}, {"ten bytes", std::vector<uint8_t>(10, 0xFF)},
+        {"only an ID3v2 tag", onlyTag},               {"an ID3v2 size past the file", longClaim},
+        {"a frame cut in its side information", cutHeader},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(play(vector("l3-si.bit")), 0u);
+        std::string junk = testFile(".mp3");
+        writeBytes(junk, c.bytes);
+        EXPECT_EQ(play(junk), 1u);  // no frame found
+        EXPECT_EQ(player.framePtr, nullptr);
+        EXPECT_EQ(player.readValid, 0u);
+        EXPECT_EQ(player.readBuffer, nullptr);
+        EXPECT_EQ(outputOpen(), 0u);
+    }
+}
+
+std::vector<int32_t> framesSeen;
+int32_t skipBackAt = -1;
+// A skip back asked for as the first track's last frame is decoded: too late to land.
+void skipBackAtTheLastFrame(int32_t frame) {
+    framesSeen.push_back(frame);
+    if (frame == skipBackAt) {
+        skipBackAt = -1;
+        player.seekTarget = frame - 190;
+        player.seekState = 2;
+    }
+}
+
+TEST_F(SessionTest, ASeekAskedForAtTheLastFrameIsDroppedAndTheNextTrackPlaysWhole) {
+    const std::string first = vector("l3-si.bit"), second = vector("l3-si_block.bit");  // both mono 44.1 kHz
+    const std::vector<int16_t> secondPcm = decoded(second);
+    skipBackAt = static_cast<int32_t>(frameOffsets(first).size());
+    framesSeen.clear();
+    setFrameDecodedHook(&skipBackAtTheLastFrame);
+    ASSERT_EQ(play(first), 0u);
+    EXPECT_EQ(player.seekState, 0u);
+    EXPECT_EQ(player.seekTarget, 0);
+    framesSeen.clear();
+    ASSERT_EQ(play(second), 0u);
+    ASSERT_EQ(framesSeen.size(), 64u);
+    for (size_t i = 0; i < framesSeen.size(); ++i) ASSERT_EQ(framesSeen[i], static_cast<int32_t>(i + 1));
+
+    std::vector<int16_t> all = played();
+    ASSERT_GE(all.size(), secondPcm.size() + tailLength() / 2);
+    std::vector<int16_t> last(all.end() - static_cast<std::ptrdiff_t>(secondPcm.size() + tailLength() / 2),
+                              all.end() - static_cast<std::ptrdiff_t>(tailLength() / 2));
+    EXPECT_TRUE(last == secondPcm);
+}
+
 std::mutex events;
 std::vector<WPARAM> bars;
 std::vector<LPARAM> lights;
@@ -201,9 +263,17 @@ TEST_F(SessionTest, SeeksLandOnTheTargetForwardAndBackward) {
         player.deviceFormat.bits = 16;
         waveOutPause(player.waveOut);
         setFrameDecodedHook(&followPlan);
+        setNotifySink(&recordNotification);
         ASSERT_EQ(play(vector("l3-sin1k0db.bit")), 0u);
+        setNotifySink(nullptr);
         player.audioQuirks = 0;
         EXPECT_TRUE(plan.landed);
+        {
+            std::lock_guard guard(events);
+            EXPECT_EQ(std::count(bars.begin(), bars.end(), readoutsChanged), 1) << "the landing asks for a redraw";
+            bars.clear();
+            lights.clear();
+        }
         ASSERT_GE(plan.frames.size(), static_cast<size_t>(c.askAt) + 1);
         for (int32_t f = 1; f <= c.askAt; ++f) EXPECT_EQ(plan.frames[f - 1], f);
         for (size_t i = c.askAt; i < plan.frames.size(); ++i) {

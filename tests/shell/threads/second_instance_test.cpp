@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gdi/escape.h"
 #include "platform/user/focus.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/messages.h"
@@ -41,6 +42,23 @@ TEST_F(ProgramTest, ASecondStartBringsTheRunningCopyToTheFrontAndEndsWithOne) {
     pumpUntil([&] { return !IsWindow(panel); });
     EXPECT_EQ(running.result(), 0);
     DestroyWindow(other);
+}
+
+TEST_F(ProgramTest, ASecondStartSwitchesTheDisplayOnWhenTheRunningCopyIsAlreadyInFront) {
+    RunningPlayer running(folder, runtime);
+    HWND panel = running.panel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return GetForegroundWindow() == panel; }));
+    platform::setDisplayPowered(false);  // the display went dark (its key, the power manager)
+
+    ProgramRun second = runPlayer();
+    EXPECT_EQ(second.status, 1) << second.errors;
+    EXPECT_TRUE(pumpUntil([] { return platform::displayPoweredOn(); }));
+    EXPECT_EQ(GetForegroundWindow(), panel);
+
+    PostMessageW(panel, WM_CLOSE, 0, 0);
+    pumpUntil([&] { return !IsWindow(panel); });
+    EXPECT_EQ(running.result(), 0);
 }
 
 }  // namespace

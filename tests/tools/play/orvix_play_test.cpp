@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/kernel/time.h"
+#include "tests/support/tagged_files.h"
 #include "tests/support/test_files.h"
 #include "tests/support/wav_reader.h"
 #include "tools/orvix-play/play_files.h"
@@ -68,6 +69,46 @@ TEST(OrvixPlay, ReportsEachFileAndGoesOnWithTheNext) {
                         real + ": 0\n");
     EXPECT_EQ(readWav(out).dataSize, 30u * 4608u);  // the 30 frames of the one real file
     EXPECT_EQ(playFiles(PlayOptions{"alsa", -1, -1, 0, 0, {real}}, stdout, stderr), 2);
+    platform::setTimeScale(1);
+}
+
+void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST(OrvixPlay, AFileWithoutFramesAfterOneThatPlayedGivesItsResultAndTheNextStillPlays) {
+    using namespace orvix::testing::tagged;
+    platform::setTimeScale(100);
+    const std::string real = std::string(ORVIX_VECTOR_DIR) + "/l3-hecommon.bit";  // 30 frames
+    std::ifstream in(real, std::ios::binary);
+    const std::vector<uint8_t> stream((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> tagged = id3v2Tag({4, true, 200000}, 0);
+    append(tagged, stream);
+    append(tagged, id3v1Tag());
+    std::vector<uint8_t> cut(stream.begin(), stream.end() - 300);  // the last frame cut short
+    std::vector<uint8_t> onlyTag = id3v2Tag({3, false, 50000}, 0);
+    const std::string noise = testFile("-noise.mp3"), taggedFile = testFile("-tagged.mp3"), cutFile = testFile("-cut.mp3"),
+                      tagFile = testFile("-tag.mp3"), empty = testFile("-empty.mp3"), out = testFile(".wav"),
+                      log = testFile(".txt");
+    writeBytes(noise, std::vector<uint8_t>(5000, 0x20));
+    writeBytes(taggedFile, tagged);
+    writeBytes(cutFile, cut);
+    writeBytes(tagFile, onlyTag);
+    writeBytes(empty, {});
+
+    PlayOptions options;
+    options.audio = "wav-fast:" + out;
+    options.files = {real, noise, taggedFile, tagFile, cutFile, empty, real};
+    std::FILE* report = std::fopen(log.c_str(), "w");
+    EXPECT_EQ(playFiles(options, report, stderr), 1);
+    std::fclose(report);
+    std::ifstream reportIn(log);
+    std::string text((std::istreambuf_iterator<char>(reportIn)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, real + ": 0\n" + noise + ": 1 (no frames found)\n" + taggedFile + ": 0\n" + tagFile +
+                        ": 1 (no frames found)\n" + cutFile + ": 0\n" + empty + ": 999 (the file is empty)\n" + real +
+                        ": 0\n");
+    // The cut file's 29 frames: a track this short leaves out its last, partial buffer of two frames.
+    EXPECT_EQ(readWav(out).dataSize, (30u + 30u + 28u + 30u) * 4608u);
     platform::setTimeScale(1);
 }
 

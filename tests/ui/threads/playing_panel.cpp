@@ -79,7 +79,8 @@ void PlayingPanelTest::startWith(const std::vector<Track>& tracks, const std::st
         platform::fromUtf8("\\Music\\" + t.name, &path);
         ASSERT_EQ(platform::selectAudioBackend(("wav-fast:" + reference).c_str()), 0u);
         player.currentPath.publish(path.c_str());
-        ASSERT_EQ(runSession(), 0u) << t.name;
+        ASSERT_EQ(runSession(), t.result) << t.name;
+        if (t.result != 0) continue;
         closeOutput();
         sessionPcm[t.name] = readWav(reference).samples();
     }

@@ -28,6 +28,7 @@ struct StatusEvent {
 struct Track {
     std::string name;
     std::vector<uint8_t> bytes;
+    uint32_t result = 0;  // what one session of the file gives
 };
 
 // `copies` copies of a test stream back to back.
@@ -38,7 +39,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Writes the tracks, notes what one session plays of each (sessionPcm), builds the play
+    // Writes the tracks, notes what one session plays of each (sessionPcm; nothing for a track
+    // whose session fails, after checking its result), builds the play
     // list from "\\Music\\*.mp3" (every row checked and numbered in name order) and starts the
     // player thread. `backend` is "wav-fast" or "wav" (paced by the platform clock).
     void startWith(const std::vector<Track>& tracks, const std::string& backend = "wav-fast");
