@@ -18,7 +18,6 @@ constexpr DWORD stopPollMs = 10;
 constexpr DWORD rebuildPollMs = 10;
 constexpr DWORD endOfListShownMs = 500;
 constexpr DWORD sessionErrorShownMs = 666;
-constexpr uint32_t entryStarted = 5;
 constexpr size_t shortestCaptionName = 5;  // shorter names keep the product caption
 constexpr uint32_t mp3Source = 0;
 
@@ -87,7 +86,7 @@ void playEntry(int32_t entry) {
     notifyMainWindow(sideBars, 0);
     uint32_t nameOffset = takeEntryPath(entry);
 
-    player.playerEntryState = entryStarted;
+    player.playerEntryState = ENTRY_STARTED;
     const WCHAR* name = player.playingPath + nameOffset;
     if (std::u16string_view(name).size() >= shortestCaptionName) hooks.showNameCaption(name);
     hooks.redrawTransport(nullptr);
