@@ -17,6 +17,12 @@
 
 inline constexpr uint32_t PLAYER_PATH_CHARS = 260;  // a path and its terminator
 
+// The sources: `sourceIndex` and the index of the per-source settings.
+inline constexpr uint32_t mp3Source = 0, wavSource = 1;
+
+// `seekState`.
+inline constexpr uint32_t seekNone = 0, seekSkipping = 1, seekRequested = 2;
+
 struct PlayerState {
     // Stream input: the reader's window over the file being played.
     HANDLE fileHandle;  // INVALID_HANDLE_VALUE when none (set at start-up)
@@ -93,7 +99,7 @@ struct PlayerState {
     Shared32 stopping;
     Shared32 stopAfterTrack;
     SharedS32 nextStep;
-    Shared32 seekState;  // 0 none, 2 requested, 1 skipping to the target
+    Shared32 seekState;  // seekNone, seekRequested or seekSkipping (to the target)
     SharedS32 seekTarget;
     Shared32 fastScan;
     Shared32 abortDecode;
@@ -144,7 +150,7 @@ struct PlayerState {
     HANDLE bufferDoneEvent;
 
     // Settings the engine reads. The settings store gives them their values at start-up;
-    // the per-source ones are indexed by source (0 MP3 files, 1 WAV files).
+    // the per-source ones are indexed by source (mp3Source, wavSource).
     int32_t readBufferSetting[2];  // KiB, or 0 / 25 / 50 / 75 / 99 (minimum or percentage)
     uint32_t minReadBufferKb[2];
     uint32_t bufferSecondsSetting[2];

@@ -20,7 +20,6 @@ constexpr DWORD endOfListShownMs = 500;
 constexpr DWORD sessionErrorShownMs = 666;
 constexpr uint32_t entryStarted = 5;
 constexpr size_t shortestCaptionName = 5;  // shorter names keep the product caption
-constexpr uint32_t mp3Source = 0;
 
 // Waits until playback is switched on; false when the thread is to end instead.
 bool waitUntilPlaying() {

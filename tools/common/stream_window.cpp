@@ -51,7 +51,7 @@ uint32_t openStreamWindow(const std::string& hostPath) {
     player.fileRemaining = static_cast<int32_t>(size);
     player.privateBitRun = 0;
     player.id3Length = 0;
-    player.seekState = 0;
+    player.seekState = seekNone;
     player.streamRestart = 1;
     return 0;
 }

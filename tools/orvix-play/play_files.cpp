@@ -39,7 +39,7 @@ int32_t seekFrame = -1;
 void seekAfterFirstFrame(int32_t) {
     if (seekFrame < 0) return;
     player.seekTarget = seekFrame;
-    player.seekState = 2;
+    player.seekState = seekRequested;
     seekFrame = -1;
 }
 
