@@ -20,6 +20,7 @@
 #include "platform/controls/list_view.h"
 #include "platform/user/dispatch.h"
 #include "platform/user/message_queue.h"
+#include "settings/settings_names.h"
 #include "settings/settings_state.h"
 #include "ui/panel_window.h"
 #include "ui/ui_state.h"
@@ -80,7 +81,7 @@ bool panelWithList() {
         settings.listTextColour = 0x000000;
         settings.listBackColour = 0x60D0E0;
         const char16_t mask[] = u"\\Music\\*.mp3";
-        std::copy(std::begin(mask), std::end(mask), settings.pathSlots[12]);
+        std::copy(std::begin(mask), std::end(mask), settings.pathSlots[fileMaskSlot]);
         player.normalPriority = 3;
         return registerPanelClass(nullptr) == 0 && createPanelWindow(nullptr) == 0;
     }();

@@ -62,7 +62,7 @@ void applySettingsDefaults() {
     setText(settings.viewer, u"xdg-open");
     settings.recurse = 1;
     settings.browseFiles = 1;
-    player.sourceIndex = 0;
+    player.sourceIndex = mp3Source;
     // Both are read from the store only while unset; a zero record would never load them.
     if (player.audioQuirks == 0) player.audioQuirks = -1;
     if (player.panelOptions == 0) player.panelOptions = -1;
@@ -78,7 +78,7 @@ void applySettingsDefaults() {
 }
 
 void normaliseSettings() {
-    player.sourceIndex = 0;
+    player.sourceIndex = mp3Source;
     if (settings.playMode != 0 && settings.playMode != 4) settings.playMode = 0;
     if (settings.pathSlots[0][0] == 0) setSlot(0, u"*.txt");
     if (settings.pathSlots[2][0] == 0) setSlot(2, u"*.txt");

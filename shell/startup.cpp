@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/panel_options.h"
 #include "engine/player_state.h"
 #include "engine/player_thread.h"
 #include "library/playlist_folder.h"
@@ -34,7 +35,6 @@
 namespace {
 
 constexpr int mostScreenBits = 30;
-constexpr int32_t drawnHeaderOff = 0x10000;  // `panelOptions`: the list header gets plain captions
 constexpr WORD programIconId = 101, gradientId = 103, keyboardIconId = 105;
 
 struct StartArguments {
@@ -122,7 +122,7 @@ DWORD startAndRun(void* parameter) {
     loadResources(start.instance);
     stage(45);
     loadSettings(SETTINGS_LOAD_FULL);
-    if (player.panelOptions & drawnHeaderOff) ui.drawnHeader = 0;
+    if (player.panelOptions & optionPlainHeader) ui.drawnHeader = 0;
     stage(52);
     dropLogWhenSwitchedOff(commandLine);
     stage(60);

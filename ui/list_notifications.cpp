@@ -1,5 +1,6 @@
 #include "ui/list_notifications.h"
 
+#include "engine/panel_options.h"
 #include "engine/player_state.h"
 #include "library/list_rows.h"
 #include "library/play_list.h"
