@@ -82,7 +82,7 @@ bool panelWithList() {
         settings.listBackColour = 0x60D0E0;
         const char16_t mask[] = u"\\Music\\*.mp3";
         std::copy(std::begin(mask), std::end(mask), settings.pathSlots[fileMaskSlot]);
-        player.normalPriority = 3;
+        primePlayerState();
         return registerPanelClass(nullptr) == 0 && createPanelWindow(nullptr) == 0;
     }();
     return made;

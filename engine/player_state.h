@@ -23,6 +23,9 @@ inline constexpr uint32_t mp3Source = 0, wavSource = 1;
 // `seekState`.
 inline constexpr uint32_t seekNone = 0, seekSkipping = 1, seekRequested = 2;
 
+// Allocations of this size and above come from a mapped section unless the settings say otherwise.
+inline constexpr uint32_t defaultMappingThreshold = 0x600000;
+
 struct PlayerState {
     // Stream input: the reader's window over the file being played.
     HANDLE fileHandle;  // INVALID_HANDLE_VALUE when none (set at start-up)
@@ -189,3 +192,12 @@ struct PlayerState {
 };
 
 extern PlayerState player;
+
+// What start-up gives the record before anything else runs: no file open, the two thread
+// priorities (normal, and above normal for decoding) and the built-in mapping threshold, which
+// the settings load sets again. Every other field stays as it is.
+void primePlayerState();
+
+// A fresh record (every field at its initial value), then primed: the record as start-up leaves
+// it for the engine. Only for a process, test or benchmark that owns the whole record.
+void resetPlayerState();

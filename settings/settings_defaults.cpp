@@ -18,7 +18,6 @@ constexpr uint32_t defaultMinReadBufferKb = 256;
 constexpr uint32_t defaultBufferSeconds = 2;
 constexpr uint32_t defaultBufferCountHint = 16;
 constexpr uint32_t defaultReadChunkKb = 128;
-constexpr uint32_t defaultMappingThreshold = 0x600000;
 
 constexpr uint8_t defaultFocusPosition = 10;
 constexpr uint8_t defaultChannelGainPosition = 5;

@@ -62,8 +62,6 @@ void recordUiThread(HINSTANCE instance) {
     player.uiThread = GetCurrentThread();
     player.uiThreadId = GetCurrentThreadId();
     player.currentPath.publish(u"");
-    player.decodePriority = THREAD_PRIORITY_ABOVE_NORMAL;
-    player.normalPriority = THREAD_PRIORITY_NORMAL;
     ui.instance = instance;
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
 }
@@ -100,7 +98,7 @@ void startPlayerThread() {
 DWORD startAndRun(void* parameter) {
     const auto& start = *static_cast<const StartArguments*>(parameter);
     SetKMode(TRUE);
-    player.fileHandle = INVALID_HANDLE_VALUE;
+    primePlayerState();
     player.timingFlags = -1;
     stage(10);
     const WCHAR* commandLine = start.commandLine ? start.commandLine : u"";

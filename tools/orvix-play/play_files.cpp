@@ -45,9 +45,7 @@ void seekAfterFirstFrame(int32_t) {
 
 void setUpEngine(const PlayOptions& options) {
     platform::setDeviceRoot("/");  // device paths are the host's absolute paths
-    player.fileHandle = INVALID_HANDLE_VALUE;
-    player.normalPriority = 3;
-    player.decodePriority = 2;
+    primePlayerState();
     applySettingsDefaults();
     normaliseSettings();
     player.tailBufferFactor = 1;  // as the player thread sets it for every entry
