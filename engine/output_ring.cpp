@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr uint32_t allocationUnit = 0x10000;  // big allocations are rounded to 64 KiB
 constexpr uint32_t minimumBuffers = 4;
 constexpr uint32_t fullRateBytes = 88200;  // 44.1 kHz mono or 22.05 kHz stereo
 

@@ -19,7 +19,6 @@ constexpr DWORD rebuildPollMs = 10;
 constexpr DWORD endOfListShownMs = 500;
 constexpr DWORD sessionErrorShownMs = 666;
 constexpr uint32_t entryStarted = 5;
-constexpr size_t shortestCaptionName = 5;  // shorter names keep the product caption
 
 // Waits until playback is switched on; false when the thread is to end instead.
 bool waitUntilPlaying() {

@@ -30,7 +30,6 @@ constexpr uint32_t tailAndSpareBytes = 0x5A000 + 0x12000;
 constexpr uint32_t secondUnit = 0x2D000;   // the memory check counts seconds in these
 constexpr uint32_t checkQuantum = 4608;
 constexpr uint32_t probeReserve = 0x30000;
-constexpr uint32_t allocationUnit = 0x10000;
 constexpr DWORD endSettleMs = 100;
 
 // The frames a track must exceed before its last partial buffer and its tail are written.

@@ -25,7 +25,6 @@ constexpr int listLeft = 0, listTop = 97, listWidth = 238, listHeight = 186;
 constexpr DWORD listStyle = WS_CHILD | WS_BORDER | LVS_REPORT | LVS_NOSORTHEADER;
 constexpr DWORD listExtendedStyle = LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_ONECLICKACTIVATE;
 constexpr int columnWidths[] = {41, 208, 60};
-constexpr int orderColumn = 0, nameColumn = 1, sizeColumn = 2;
 
 LRESULT sendToList(UINT message, WPARAM wParam, LPARAM lParam) {
     return SendMessageW(listModel.listView, message, wParam, lParam);
