@@ -16,7 +16,6 @@ namespace {
 constexpr DWORD idlePollMs = 600;
 constexpr DWORD stopPollMs = 10;
 constexpr DWORD rebuildPollMs = 10;
-constexpr DWORD endOfListShownMs = 500;
 constexpr DWORD sessionErrorShownMs = 666;
 constexpr uint32_t entryStarted = 5;
 

@@ -27,9 +27,7 @@ constexpr uint32_t minHoldCount = 8;
 constexpr uint32_t maxHoldCount = 32;
 constexpr uint32_t defaultArtistMarks = 0x005D005B;  // "[" and "]"
 
-constexpr int32_t schemeText = 0xF0F0F0, schemeBack = 0x000060;
 constexpr int32_t greyFirstStartText = 0x404040, greyFirstStartBack = 0xF0F0F0;
-constexpr int32_t listText = 0x000000, listBack = 0x60D0E0;
 
 void setText(WCHAR (&target)[PATH_SLOT_SIZE], const WCHAR* text) {
     size_t length = std::min<size_t>(std::char_traits<WCHAR>::length(text), PATH_SLOT_CHARS);
@@ -108,8 +106,8 @@ void normaliseSettings() {
 
     // A greyscale display draws its first start, before anything was stored, dark on light.
     const bool greyFirstStart = settings.colourDisplay == 0 && settings.settingsVersion == 0;
-    unsetToDefault(settings.schemeTextColour, greyFirstStart ? greyFirstStartText : schemeText);
-    unsetToDefault(settings.schemeBackColour, greyFirstStart ? greyFirstStartBack : schemeBack);
-    unsetToDefault(settings.listTextColour, listText);
-    unsetToDefault(settings.listBackColour, listBack);
+    unsetToDefault(settings.schemeTextColour, greyFirstStart ? greyFirstStartText : defaultSchemeText);
+    unsetToDefault(settings.schemeBackColour, greyFirstStart ? greyFirstStartBack : defaultSchemeBack);
+    unsetToDefault(settings.listTextColour, defaultListText);
+    unsetToDefault(settings.listBackColour, defaultListBack);
 }
