@@ -18,7 +18,7 @@ namespace {
 constexpr int tabRowTop = 1, tabRowBottom = 165;
 constexpr int transportZoneTop = 171, transportZoneBottom = 319;
 constexpr int buttonTop = 290;
-constexpr int sharedFaceFrom = 103, sharedFaceTo = 169, sharedFaceAt = 115;
+constexpr int sharedZoneFrom = 103, sharedZoneTo = 169, sharedZoneAt = 115;
 constexpr int closeWidenLeft = 6, closeWidenRight = 4;
 constexpr int tabCount = elementSipCell + 1;
 
@@ -41,7 +41,7 @@ int tabAt(int x, int y) {
 
 int buttonAt(int x, int y) {
     if (y < buttonTop || y > transportZoneBottom) return -1;
-    if (x >= sharedFaceFrom && x <= sharedFaceTo) x = sharedFaceAt;
+    if (x >= sharedZoneFrom && x <= sharedZoneTo) x = sharedZoneAt;
     for (int k = 0; k < TRANSPORT_BUTTONS; ++k) {
         if (x >= transportButtonWidth * k + 1 && x <= transportButtonWidth * k + transportButtonWidth - 1) return k;
     }
