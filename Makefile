@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_GEN   = cmake -G Ninja -S . -DORVIX_WERROR=ON
 
-.PHONY: all deps build run test test-release test-asan test-fuzz tsan bench install package clean
+.PHONY: all deps build run test test-release test-asan test-fuzz fuzz tsan bench install package clean
 
 all: build
 
@@ -33,15 +33,16 @@ test-asan: deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-# The decoder's libFuzzer target (clang, address and undefined-behaviour sanitizers), seeded
-# with the test streams; any finding fails the run.
-test-fuzz: deps
+# The libFuzzer targets, one per layer (clang, address and undefined-behaviour sanitizers), all at
+# once for FUZZ_SECONDS each from the seeds in fuzz/corpus; any finding fails the run. `make test`
+# runs them for a minute, `make fuzz FUZZ_SECONDS=N` as long as asked.
+test-fuzz fuzz: deps
 	@cmake -G Ninja -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVIX_FUZZ=ON \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" \
 	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target orvix-fuzz
-	fuzz/run $(FUZZ_BUILD)/fuzz/orvix-fuzz $(FUZZ_SECONDS)
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target orvix-fuzz-all
+	fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 tsan: deps
 	@$(CMAKE_GEN) -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DORVIX_SANITIZE=thread >/dev/null

@@ -1,5 +1,6 @@
-// The equalizer's cost per stereo sample frame with one and with five active bands, over
-// output buffers of the size the audio output hands over (18432 bytes = 4608 frames).
+// The equalizer's cost per stereo sample frame with one, two (as the default preset) and five
+// active bands, over output buffers of the size the audio output hands over (18432 bytes =
+// 4608 frames).
 
 #include <benchmark/benchmark.h>
 
@@ -43,4 +44,4 @@ void equalizerCost(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(equalizerCost)->Arg(1)->Arg(5)->ArgName("activeBands");
+BENCHMARK(equalizerCost)->Arg(1)->Arg(2)->Arg(5)->ArgName("activeBands");

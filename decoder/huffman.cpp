@@ -4,41 +4,13 @@
 
 #include "decoder/decoder_state.h"
 #include "decoder/fill_words.h"
+#include "decoder/huffman_pairs.h"
+#include "decoder/huffman_wide.h"
+#include "decoder/kernel_choice.h"
 #include "decoder/status.h"
 #include "decoder/tables.h"
 
 namespace {
-
-// Signed field of `bits` bits whose lowest bit is `low`.
-inline int32_t signedField(uint32_t e, uint32_t low, uint32_t bits) {
-    return static_cast<int32_t>(e << (32 - low - bits)) >> (32 - bits);
-}
-
-// All ones when the condition holds, else 0: selections by masks, which the compiler keeps
-// free of branches (these conditions depend on the data and would be mispredicted often).
-inline uint32_t maskIf(bool condition) { return 0u - static_cast<uint32_t>(condition); }
-
-// The n bits (0..32) that start `offset` bits into `bits`.
-inline uint32_t fieldAt(uint64_t bits, uint32_t offset, uint32_t n) {
-    return static_cast<uint32_t>((bits << offset) >> (63 - n) >> 1);
-}
-
-// A value whose linbits (when the magnitude is 15 and the table has them) and sign bit (when
-// it is not 0) start `offset` bits into `bits`.
-inline int32_t valueAt(uint64_t bits, uint32_t offset, uint32_t magnitude, uint32_t linbits, uint32_t signBit) {
-    magnitude += fieldAt(bits, offset, linbits);
-    int32_t negative = -static_cast<int32_t>(fieldAt(bits, offset + linbits, 1) & signBit);
-    return (static_cast<int32_t>(magnitude) ^ negative) - negative;
-}
-
-// What a leaf stands for: the bits of its code (and of signs already inside the first-level
-// entry), values whose signs are known (given) and magnitudes whose signs, and linbits, follow
-// in the stream (0 where there is none).
-struct Leaf {
-    uint32_t length;
-    int32_t givenX, givenY;
-    uint32_t readX, readY;
-};
 
 // The cases of a first-level leaf (bits 3..1) decide each field; one bit or nibble per case in
 // the constants below, so that no case needs a branch of its own.
@@ -102,15 +74,7 @@ __attribute__((always_inline)) inline int32_t* decodePairs(BitReader& in, const 
         Leaf l;
         if (e & 1) l = Wide ? wideFirstLevel(e) : narrowFirstLevel(e);
         else l = nodeLeaf<Wide>(nodes, e, s.bits);
-        // Where each value's linbits and sign lie follows from the magnitudes alone, so the
-        // next pair's position does not wait for the bits to be taken out.
-        uint32_t linX = 0, linY = 0;
-        if constexpr (Wide) linX = linbits & maskIf(l.readX == 15), linY = linbits & maskIf(l.readY == 15);
-        uint32_t signX = l.readX != 0, signY = l.readY != 0;
-        uint32_t atY = l.length + linX + signX;
-        out[0] = l.givenX + valueAt(s.bits, l.length, l.readX, linX, signX);
-        out[1] = l.givenY + valueAt(s.bits, atY, l.readY, linY, signY);
-        s.skip(atY + linY + signY);
+        takePair<Wide>(s, l, linbits, out);
     }
     in.pos = s.position(in);
     return out;
@@ -192,27 +156,15 @@ inline uint32_t quadrupleB(BitStream& s, uint32_t* used) {
     return fields;
 }
 
-}  // namespace
-
-// The two decoders are built twice, and the processor chooses when the program starts: where it
-// has them, the shifts that take a count from a register and the leading-zero count of newer
-// x86-64 processors (x86-64-v3) shorten the chain of dependent steps from one code to the next.
-// The same source, so the same results.
-#if defined(__x86_64__)
-#define ORVIX_NEWER_X86 __attribute__((target_clones("arch=x86-64-v3", "default")))
-#else
-#define ORVIX_NEWER_X86
-#endif
-
-ORVIX_NEWER_X86 int32_t* decodeBigValues(BitReader& in, uint32_t table, int32_t* out, uint32_t count) {
+__attribute__((always_inline)) inline int32_t* bigValues(BitReader& in, uint32_t table, int32_t* out, uint32_t count) {
     const HuffmanTable& t = huffmanTables[table & 31];
     if (t.width == 0) return zeroWords(out, count);
     if (t.width == 8) return decodePairs<false>(in, huffmanEntries8 + t.offset, 0, out, count / 2);
     return decodePairs<true>(in, huffmanEntries16 + t.offset, t.linbits, out, count / 2);
 }
 
-ORVIX_NEWER_X86 uint32_t decodeCount1(BitReader& in, uint32_t tableSelect, int32_t* spectrum, uint32_t firstLine,
-                                      int32_t bitsLeft) {
+__attribute__((always_inline)) inline uint32_t count1(BitReader& in, uint32_t tableSelect, int32_t* spectrum,
+                                                     uint32_t firstLine, int32_t bitsLeft) {
     // The region starts out silent: only quadruples with a value are written.
     fillWords(0, spectrum + firstLine, kLinesPerGranule - firstLine);
     BitStream s = BitStream::at(in);
@@ -247,6 +199,38 @@ ORVIX_NEWER_X86 uint32_t decodeCount1(BitReader& in, uint32_t tableSelect, int32
     in.pos = s.position(in);
     while (end > 0 && spectrum[end - 1] == 0) --end;
     return end;
+}
+
+// The count1 decoder is built twice, and the processor chooses when the program starts: where
+// it has them, the shifts that take a count from a register and the leading-zero count of newer
+// x86-64 processors (x86-64-v3) shorten the chain of dependent steps from one code to the next.
+// The same source, so the same results.
+ORVIX_NEWER_X86 uint32_t count1Newer(BitReader& in, uint32_t select, int32_t* spectrum, uint32_t first, int32_t bitsLeft) {
+    return count1(in, select, spectrum, first, bitsLeft);
+}
+uint32_t count1Portable(BitReader& in, uint32_t select, int32_t* spectrum, uint32_t first, int32_t bitsLeft) {
+    return count1(in, select, spectrum, first, bitsLeft);
+}
+
+using BigValuesKernel = int32_t* (*)(BitReader&, uint32_t, int32_t*, uint32_t);
+using Count1Kernel = uint32_t (*)(BitReader&, uint32_t, int32_t*, uint32_t, int32_t);
+
+// The big values from the wide lookup where the processor is a newer x86-64 one.
+const BigValuesKernel bigValuesKernel = ORVIX_NEWER_X86_OR(decodeBigValuesWide, decodeBigValuesPortable);
+const Count1Kernel count1Kernel = ORVIX_NEWER_X86_OR(count1Newer, count1Portable);
+
+}  // namespace
+
+int32_t* decodeBigValues(BitReader& in, uint32_t table, int32_t* out, uint32_t count) {
+    return bigValuesKernel(in, table, out, count);
+}
+
+int32_t* decodeBigValuesPortable(BitReader& in, uint32_t table, int32_t* out, uint32_t count) {
+    return bigValues(in, table, out, count);
+}
+
+uint32_t decodeCount1(BitReader& in, uint32_t tableSelect, int32_t* spectrum, uint32_t firstLine, int32_t bitsLeft) {
+    return count1Kernel(in, tableSelect, spectrum, firstLine, bitsLeft);
 }
 
 int decodeHuffman(BitCursor* cursor, int32_t* spectrum, uint32_t* nonZeroCount, const GranuleInfo* gi,

@@ -15,8 +15,12 @@ int decodeHuffman(BitCursor* cursor, int32_t* spectrum, uint32_t* nonZeroCount, 
                   const FrameHeader* header, int32_t bitsAvailable);
 
 // Decodes count lines (even) with table number table (0..31) and returns the position after them.
-// Stops early, leaving the rest unwritten, once the reader is past in.limit.
+// Stops early, leaving the rest unwritten, once the reader is past in.limit. The faster kernel
+// where the processor allows it (decoder/huffman_wide.h), else the portable one.
 int32_t* decodeBigValues(BitReader& in, uint32_t table, int32_t* out, uint32_t count);
+
+// The portable kernel, from the two-level tables: the same results.
+int32_t* decodeBigValuesPortable(BitReader& in, uint32_t table, int32_t* out, uint32_t count);
 
 // Decodes quadruples from firstLine while bits are left and a whole quadruple fits below line
 // 576; a quadruple that overruns bitsLeft is dropped. Clears the lines above the last one

@@ -22,6 +22,14 @@ struct HuffmanTable {
 extern const HuffmanTable huffmanTables[32];
 extern const uint8_t huffmanEntries8[];
 extern const uint16_t huffmanEntries16[];
+// The same tables in the wider lookup form of the faster kernel (format in
+// tools/gen-tables/wide_huffman_builder.h); tables 0, 4 and 14 have none.
+struct WideHuffmanTable {
+    uint32_t offset;  // first entry in huffmanWideEntries
+    uint32_t firstBits;  // bits that index the first level
+};
+extern const WideHuffmanTable huffmanWideTables[32];
+alignas(64) extern const uint32_t huffmanWideEntries[];
 extern const uint8_t linbitsTable[19];  // tables 13..31
 extern const uint8_t count1TableA[52];
 

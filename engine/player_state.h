@@ -29,7 +29,8 @@ inline constexpr uint32_t defaultMappingThreshold = 0x600000;
 struct PlayerState {
     // Stream input: the reader's window over the file being played.
     HANDLE fileHandle;  // INVALID_HANDLE_VALUE when none (set at start-up)
-    Shared32 fileSize;  // the readouts read it
+    Shared32 fileSize;
+    Shared32 audioBytes;  // the bytes between the leading and trailing tags, 0 until the reader knows them
     uint8_t* readBuffer;
     uint32_t readBufferSize;
     uint32_t readValid;

@@ -77,6 +77,7 @@ uint32_t startSession(bool* ringReady) {
     uint32_t result = openFile(player.currentPath.acquire(), GENERIC_READ, FILE_SHARE_READ, 0, &file, &size);
     player.fileHandle = file;
     player.fileSize = size;
+    player.audioBytes = 0;
     if (result != 0) return result;
     if (size == 0) return resultEmptyFile;
     result = sizeMemory();

@@ -76,6 +76,7 @@ uint32_t endStreamBeforeTags() {
         last = read;
     }
     player.streamEnd = trailingTagsStart(last, count, size, player.streamStart);
+    player.audioBytes = player.streamEnd - player.streamStart;
     player.fileRemaining = static_cast<int32_t>(player.streamEnd - player.bufferFileOffset);
     if (windowEnd > player.streamEnd) {
         player.readValid = player.streamEnd - player.bufferFileOffset;

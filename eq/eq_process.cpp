@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/player_state.h"
+#include "eq/eq_chain.h"
 #include "eq/eq_design.h"
 #include "platform/kernel/time.h"
 
@@ -100,17 +101,9 @@ uint32_t eqProcess(int16_t* buffer, uint32_t frames, uint32_t channels) {
         return status;
     }
 
-    int16_t* sample = buffer;
-    for (uint32_t frame = 0; frame < frames; ++frame) {
-        for (uint32_t channel = 0; channel < channels; ++channel, ++sample) {
-            int32_t x = *sample;
-            for (int k = 0; k < active; ++k) {
-                EqFilter& filter = equalizer.eqFilters[bands[k]];
-                x = biquadStep(filter.c, filter.state[channel], x);
-            }
-            *sample = static_cast<int16_t>(std::clamp<int32_t>(x, -32768, 32767));
-        }
-    }
+    EqFilter* chain[EQ_BAND_COUNT];
+    for (int k = 0; k < active; ++k) chain[k] = &equalizer.eqFilters[bands[k]];
+    eqRunChain(chain, active, buffer, frames, channels);
 
     if (timing) storeElapsed(start);
     return status;

@@ -38,12 +38,18 @@ void drawText(HDC dc, int element, const WCHAR* text) {
     drawElements(dc, element, 1, 0);
 }
 
-// The track's length in frames: the tag's count, else the file over the (average) frame length.
+// The stream's audio bytes: the file without its tags once the reader has found them.
+uint32_t audioBytes() {
+    uint32_t bytes = player.audioBytes;
+    return bytes ? bytes : player.fileSize;
+}
+
+// The track's length in frames: the tag's count, else the audio over the (average) frame length.
 uint32_t totalFrames(bool estimated) {
-    uint32_t fileSize = player.fileSize, tagFrames = player.tagFrameCount;
+    uint32_t bytes = audioBytes(), tagFrames = player.tagFrameCount;
     if (tagFrames) return tagFrames;
-    if (estimated) return player.averageFrameBytes ? fileSize / player.averageFrameBytes : 0;
-    return player.frameLength ? fileSize / player.frameLength : 0;
+    if (estimated) return player.averageFrameBytes ? bytes / player.averageFrameBytes : 0;
+    return player.frameLength ? bytes / player.frameLength : 0;
 }
 
 bool isEstimated(uint32_t frame) { return player.variableBitrate && !player.headerBusy && frame != 0; }
@@ -59,11 +65,11 @@ void drawTimes(HDC dc, uint32_t frame, uint32_t duration, bool mpeg1) {
         drawText(dc, elementElapsed, elapsedBuffer);
     }
 
-    uint32_t fileSize = player.fileSize, tagFrames = player.tagFrameCount;
+    uint32_t bytes = audioBytes(), tagFrames = player.tagFrameCount;
     bool estimated = isEstimated(frame);
     if (estimated) {
         player.averageKbps = averageBitrate(player.bitrateSum, frame, mpeg1);
-        player.averageFrameBytes = averageFrameLength(fileSize, tagFrames, player.averageKbps, player.sampleRate, mpeg1);
+        player.averageFrameBytes = averageFrameLength(bytes, tagFrames, player.averageKbps, player.sampleRate, mpeg1);
     }
     uint64_t total = frame ? framesToMilliseconds(duration, totalFrames(estimated)) : 0;
     if (static_cast<int64_t>(total) != shown.total) {

@@ -1,11 +1,40 @@
-// Every code of every Huffman table decodes to its value through the two-level tables.
+// Every code of every Huffman table decodes to its value, through the two-level tables of the
+// portable kernel and through the wide lookup of the faster one.
 #include <gtest/gtest.h>
 
 #include "data_files.h"
 #include "decoder/huffman.h"
+#include "decoder/huffman_wide.h"
+#include "decoder/kernel_choice.h"
 #include "tests/decoder/bit_writer.h"
 
 namespace {
+
+using BigValuesDecoder = int32_t* (*)(BitReader&, uint32_t, int32_t*, uint32_t);
+
+struct BigValuesKernel {
+    const char* name;
+    BigValuesDecoder decode;
+    bool available;
+};
+
+std::vector<BigValuesKernel> bigValuesKernels() {
+    std::vector<BigValuesKernel> kernels{{"portable", decodeBigValuesPortable, true}};
+#if defined(__x86_64__)
+    kernels.push_back({"wide", decodeBigValuesWide, newerX86()});
+#endif
+    return kernels;
+}
+
+void PrintTo(const BigValuesKernel& kernel, std::ostream* os) { *os << kernel.name; }
+
+class BigValueKernels : public ::testing::TestWithParam<BigValuesKernel> {
+protected:
+    void SetUp() override {
+        if (!GetParam().available)
+            GTEST_SKIP() << "the processor lacks what the " << GetParam().name << " kernel needs";
+    }
+};
 
 std::vector<HuffmanCodeTable> loadCodes() {
     std::vector<HuffmanCodeTable> tables;
@@ -21,7 +50,7 @@ void putEscape(BitWriter& w, int magnitude, int linbits, uint32_t extra, bool ne
 
 }  // namespace
 
-TEST(HuffmanTables, EveryBigValueCodeDecodesToItsPair) {
+TEST_P(BigValueKernels, EveryBigValueCodeDecodesToItsPair) {
     auto tables = loadCodes();
     for (int t = 1; t < 32; ++t) {
         if (t == 4 || t == 14) continue;
@@ -40,7 +69,7 @@ TEST(HuffmanTables, EveryBigValueCodeDecodesToItsPair) {
                 w.put(0xFFFFFFFF, 32);  // what follows must not be taken
                 BitReader in{w.data(), 0};
                 int32_t out[2] = {99, 99};
-                decodeBigValues(in, static_cast<uint32_t>(t), out, 2);
+                GetParam().decode(in, static_cast<uint32_t>(t), out, 2);
                 auto value = [&](int magnitude, uint32_t lin, bool negative) {
                     int v = magnitude;
                     if (magnitude == 15 && table.linbits > 0) v += static_cast<int>(lin & ((1u << table.linbits) - 1));
@@ -54,17 +83,20 @@ TEST(HuffmanTables, EveryBigValueCodeDecodesToItsPair) {
     }
 }
 
-TEST(HuffmanTables, RegionsOfTablesZeroFourAndFourteenAreZeroAndReadNothing) {
+TEST_P(BigValueKernels, RegionsOfTablesZeroFourAndFourteenAreZeroAndReadNothing) {
     for (uint32_t t : {0u, 4u, 14u}) {
         BitWriter w;
         w.put(0xFFFF, 16);
         BitReader in{w.data(), 0};
         int32_t out[6] = {5, 5, 5, 5, 5, 5};
-        EXPECT_EQ(decodeBigValues(in, t, out, 6), out + 6);
+        EXPECT_EQ(GetParam().decode(in, t, out, 6), out + 6);
         EXPECT_EQ(in.pos, 0u);
         for (int32_t v : out) EXPECT_EQ(v, 0);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(HuffmanTables, BigValueKernels, ::testing::ValuesIn(bigValuesKernels()),
+                         [](const auto& kernel) { return std::string(kernel.param.name); });
 
 TEST(HuffmanTables, EveryCount1CodeDecodesToItsQuadruple) {
     auto tables = loadCodes();

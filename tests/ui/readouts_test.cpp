@@ -146,6 +146,17 @@ TEST_F(PanelTest, ASampleRateOfZeroLeavesTheFormatReadoutsEmpty) {
     }
 }
 
+TEST_F(PanelTest, TheTotalTimeCountsTheAudioWithoutItsTags) {
+    playFrame(44100, 100);
+    player.audioBytes = 0;  // before the reader knows: the whole file
+    EXPECT_EQ(trackTimes().total, framesToMilliseconds(frameDuration(44100), 2000));
+    player.audioBytes = 417 * 1000;  // a cover picture takes half the file
+    EXPECT_EQ(trackTimes().total, framesToMilliseconds(frameDuration(44100), 1000));
+    EXPECT_EQ(trackTimes().elapsed, framesToMilliseconds(frameDuration(44100), 100));
+    player.playing = 0;
+    EXPECT_EQ(trackTimes().total, 0u);
+}
+
 TEST_F(PanelTest, ReadoutsAreRedrawnOnlyWhenTheirValueChanges) {
     ui.panelArmed = 1;
     player.listCount = 1;

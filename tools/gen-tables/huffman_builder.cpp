@@ -1,27 +1,10 @@
 #include "huffman_builder.h"
 
 #include <iostream>
-#include <memory>
+
+#include "code_trie.h"
 
 namespace {
-
-struct TrieNode {
-    const HuffmanCode* code = nullptr;
-    std::unique_ptr<TrieNode> child[2];
-};
-
-bool insert(TrieNode& root, const HuffmanCode& code) {
-    TrieNode* node = &root;
-    for (int i = code.length - 1; i >= 0; --i) {
-        if (node->code) return false;
-        auto& next = node->child[(code.bits >> i) & 1];
-        if (!next) next = std::make_unique<TrieNode>();
-        node = next.get();
-    }
-    if (node->code || node->child[0] || node->child[1]) return false;
-    node->code = &code;
-    return true;
-}
 
 // Node at depth 4 below the 4-bit prefix, or nullptr when a shorter code covers the prefix.
 const TrieNode* walk(const TrieNode& root, int prefix, const HuffmanCode** shortCode) {
@@ -148,12 +131,7 @@ bool firstLevelLeaf16(const HuffmanCode& c, int prefix, int linbits, uint32_t& e
 
 bool buildBigValueTable(const HuffmanCodeTable& table, bool wide, std::vector<uint32_t>& entries) {
     TrieNode root;
-    for (const auto& code : table.codes) {
-        if (!insert(root, code)) {
-            std::cerr << "huffman table " << table.number << ": codes are not prefix-free\n";
-            return false;
-        }
-    }
+    if (!buildTrie(table, root)) return false;
     entries.assign(16, 0);
     std::vector<uint32_t> area;
     for (int prefix = 0; prefix < 16; ++prefix) {

@@ -13,6 +13,7 @@
 
 #include "data_files.h"
 #include "huffman_builder.h"
+#include "wide_huffman_builder.h"
 
 namespace {
 
@@ -74,6 +75,42 @@ void writeBandTables(Writer& w, const BandTables& b) {
     w.array("const uint32_t bitMasks[16]", masks);
 }
 
+// The index bits of the wide form's first level and of its further levels.
+constexpr int wideFirstBits = 10;
+constexpr int wideNextBits = 6;
+
+bool writeWideHuffmanTables(Writer& w, const std::vector<HuffmanCodeTable>& tables) {
+    std::vector<uint32_t> pool;
+    std::vector<std::string> descriptors(32, "{0, 0}");
+    std::vector<int> offsetOf(32, -1), bitsOf(32, 0);
+    for (int t = 0; t < 32; ++t) {
+        const HuffmanCodeTable& table = tables[t];
+        if (table.codes.empty() && table.reference < 0) continue;
+        int source = table.reference >= 0 ? table.reference : t;
+        if (offsetOf[source] < 0) {
+            // Tables that share codes all have linbits or none do.
+            WideHuffmanForm wide;
+            if (!buildWideBigValueTable(tables[source], tables[source].linbits > 0, wideFirstBits, wideNextBits, wide))
+                return false;
+            offsetOf[source] = static_cast<int>(pool.size());
+            bitsOf[source] = wide.firstBits;
+            pool.insert(pool.end(), wide.entries.begin(), wide.entries.end());
+        }
+        if ((table.linbits > 0) != (tables[source].linbits > 0)) {
+            std::cerr << "huffman table " << t << ": linbits differ from those of table " << source << "\n";
+            return false;
+        }
+        std::ostringstream d;
+        d << "{" << offsetOf[source] << ", " << bitsOf[source] << "}";
+        descriptors[t] = d.str();
+    }
+    w.array("alignas(64) const uint32_t huffmanWideEntries[" + std::to_string(pool.size()) + "]", pool);
+    w.raw() << "const WideHuffmanTable huffmanWideTables[32] = {\n";
+    for (auto& d : descriptors) w.raw() << "    " << d << ",\n";
+    w.raw() << "};\n\n";
+    return true;
+}
+
 bool writeHuffmanTables(Writer& w, const std::vector<HuffmanCodeTable>& tables) {
     std::vector<uint32_t> narrow, wide;
     std::vector<std::string> descriptors(32);
@@ -105,6 +142,7 @@ bool writeHuffmanTables(Writer& w, const std::vector<HuffmanCodeTable>& tables) 
     for (auto& d : descriptors) w.raw() << "    " << d << ",\n";
     w.raw() << "};\n\n";
     w.array("const uint8_t linbitsTable[19]", linbits);
+    if (!writeWideHuffmanTables(w, tables)) return false;
     std::vector<uint32_t> count1;
     if (!buildCount1TableA(tables[32], count1)) return false;
     w.array("const uint8_t count1TableA[52]", count1);

@@ -222,7 +222,11 @@ bool open(SdlHost& h, std::string& error) {
     }
     int w = SCREEN_WIDTH * static_cast<int>(h.scale), hgt = SCREEN_HEIGHT * static_cast<int>(h.scale);
     h.window = SDL_CreateWindow("Orvix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, hgt, 0);
-    if (h.window) h.renderer = SDL_CreateRenderer(h.window, -1, 0);
+    // The panel is one small texture scaled without filtering: SDL's software renderer on the
+    // window's own framebuffer draws it without loading OpenGL, in a fraction of the memory
+    // and start-up time.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (h.window) h.renderer = SDL_CreateRenderer(h.window, -1, SDL_RENDERER_SOFTWARE);
     if (h.renderer) {
         h.texture = SDL_CreateTexture(h.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH,
                                       SCREEN_HEIGHT);

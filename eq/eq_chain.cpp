@@ -1,0 +1,32 @@
+#include "eq/eq_chain.h"
+
+#include <algorithm>
+
+#include "eq/eq_process.h"
+
+void eqRunChainPortable(EqFilter* const* filters, int count, int16_t* buffer, uint32_t frames, uint32_t channels) {
+    for (uint32_t channel = 0; channel < channels; ++channel) {
+        // Local copies, so that the state stays out of memory while the buffer is written.
+        EqCoefficients c[EQ_BAND_COUNT];
+        EqChannelState s[EQ_BAND_COUNT];
+        for (int k = 0; k < count; ++k) {
+            c[k] = filters[k]->c;
+            s[k] = filters[k]->state[channel];
+        }
+        int16_t* sample = buffer + channel;
+        for (uint32_t frame = 0; frame < frames; ++frame, sample += channels) {
+            int32_t x = *sample;
+            for (int k = 0; k < count; ++k) x = biquadStep(c[k], s[k], x);
+            *sample = static_cast<int16_t>(std::clamp<int32_t>(x, -32768, 32767));
+        }
+        for (int k = 0; k < count; ++k) filters[k]->state[channel] = s[k];
+    }
+}
+
+#if defined(__x86_64__)
+const EqChainKernel eqRunChain = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl")
+                                     ? eqRunChainAvx512
+                                     : eqRunChainPortable;
+#else
+const EqChainKernel eqRunChain = eqRunChainPortable;
+#endif

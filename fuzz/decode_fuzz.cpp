@@ -1,0 +1,29 @@
+// The whole decode of a few frames: any bytes as a file, through the engine's reader, side
+// information, reservoir, decoder and synthesis, as orvix-decode runs it. A finding is any
+// sanitizer report, crash, leak or hang.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz/scratch_file.h"
+#include "tools/orvix-decode/stream_decode.h"
+
+namespace {
+
+// Touches every sample so that uninitialised or out-of-range output cannot go unnoticed.
+bool consume(void* context, const int16_t* samples, uint32_t count) {
+    auto* sum = static_cast<uint32_t*>(context);
+    for (uint32_t i = 0; i < count; ++i) *sum += static_cast<uint16_t>(samples[i]);
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string path = fuzz::writeScratchFile("stream.mp3", data, size);
+    if (path.empty()) return 0;
+    uint32_t sum = 0;
+    StreamReport report{};
+    decodeStream(path, consume, &sum, &report);
+    return 0;
+}
