@@ -12,11 +12,11 @@
 
 inline constexpr int EQ_BARS = 15;
 inline constexpr int GAIN_BARS = 2;
-inline constexpr int FIRST_GAIN_RING = EQ_BARS;             // 15, 16
-inline constexpr int VOLUME_RING = EQ_BARS + GAIN_BARS;     // 17
+inline constexpr int FIRST_GAIN_RING = EQ_BARS;          // 15, 16
+inline constexpr int VOLUME_RING = EQ_BARS + GAIN_BARS;  // 17
 inline constexpr int RING_POSITIONS = VOLUME_RING + 1;
-inline constexpr int FIRST_BAND_GAIN_BAR = 10;              // bars 10..14: gain of bands 0..4
-inline constexpr int VOLUME_BAR_MAXIMUM = 63;               // the volume bar runs 0 (loudest) .. 63
+inline constexpr int FIRST_BAND_GAIN_BAR = 10;  // bars 10..14: gain of bands 0..4
+inline constexpr int VOLUME_BAR_MAXIMUM = 63;   // the volume bar runs 0 (loudest) .. 63
 
 struct TrackBarRecord {
     HWND window;
