@@ -16,6 +16,7 @@
 #include "platform/types.h"
 
 inline constexpr uint32_t PLAYER_PATH_CHARS = 260;  // a path and its terminator
+inline constexpr uint32_t ENTRY_STARTED = 5;         // playerEntryState while an entry plays
 
 // The sources: `sourceIndex` and the index of the per-source settings.
 inline constexpr uint32_t mp3Source = 0, wavSource = 1;
@@ -174,7 +175,7 @@ struct PlayerState {
     HANDLE uiThread;  // the user-interface thread, as start-up recorded it
     DWORD uiThreadId;
     int32_t savedPowerTimeout;  // the battery idle time-out found at start-up, -1 when unknown
-    Shared32 playerEntryState;  // 5 once the player thread has started an entry, 0 while idle
+    Shared32 playerEntryState;  // ENTRY_STARTED once the player thread has started an entry, 0 while idle
     Shared32 listCount;  // entries in the play list
     SharedS32 currentEntry;  // the entry being played, -1 before the first
     Shared32 headerBusy;  // the session is changing what the readouts show; they skip the format

@@ -17,7 +17,6 @@ constexpr DWORD idlePollMs = 600;
 constexpr DWORD stopPollMs = 10;
 constexpr DWORD rebuildPollMs = 10;
 constexpr DWORD sessionErrorShownMs = 666;
-constexpr uint32_t entryStarted = 5;
 
 // Waits until playback is switched on; false when the thread is to end instead.
 bool waitUntilPlaying() {
@@ -84,7 +83,7 @@ void playEntry(int32_t entry) {
     notifyMainWindow(sideBars, 0);
     uint32_t nameOffset = takeEntryPath(entry);
 
-    player.playerEntryState = entryStarted;
+    player.playerEntryState = ENTRY_STARTED;
     const WCHAR* name = player.playingPath + nameOffset;
     if (std::u16string_view(name).size() >= shortestCaptionName) hooks.showNameCaption(name);
     hooks.redrawTransport(nullptr);

@@ -7,7 +7,8 @@
 
 inline constexpr char16_t SINGLE_INSTANCE_MUTEX[] = u"Tessaly.Orvix.Player";
 
-// Takes the player's named mutex (held for the life of the process). When another copy holds
+// Takes the player's named mutex (held for the life of the process; one per device root, so
+// players on other roots do not count). When another copy holds
 // it, that copy's window is brought to the front and the result is 1; a copy still on its way
 // out (the name is taken but no window answers) is waited for, up to ten times 100 ms, and
 // then this start beeps and gives up with 1 as well. Returns 0 when this copy may run, 1 when

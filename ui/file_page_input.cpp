@@ -37,7 +37,6 @@ constexpr DWORD pressedMs = 80;
 constexpr DWORD errorShownMs = 1000;
 constexpr int maskReadChars = 252;
 constexpr size_t shortestMask = 5;
-constexpr uint32_t entryStartedState = 5;
 
 bool insideOpen(int element, int x, int y) {
     const PanelElement& e = panelElements[element];
@@ -60,7 +59,7 @@ void rebuildPage(HWND window) { SendMessageW(window, WM_PLAYERNOTIFY, notifyFile
 // Step 3 of APPLY and CANCEL: while playing, the MP3 source once the player has started an
 // entry, else the WAV source; then the page closes.
 void leavePage(HWND window) {
-    if (player.playing) player.sourceIndex = player.playerEntryState == entryStartedState ? mp3Source : wavSource;
+    if (player.playing) player.sourceIndex = player.playerEntryState == ENTRY_STARTED ? mp3Source : wavSource;
     SendMessageW(window, WM_PLAYERNOTIFY, notifyFilePage, 0);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/orvix/player_options.h"
+#include "app/orvix/script_states.h"
 #include "desktop_link/desktop_link.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/named_mutex.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     // The one-copy lock and the channel to a running copy live in the runtime folder.
     if (std::string problem = platform::runtimeFolderProblem(); !problem.empty()) return fail(problem, cannotRun);
     if (!applyPlayerOptions(options, &error)) return fail(error, badCommandLine);
+    addPlayerScriptStates();
     if (!platform::startHost(options.host, error)) {
         return fail(error + (options.host.headless ? "" : "; --headless runs without a window"), hostFailed);
     }

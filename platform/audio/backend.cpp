@@ -89,7 +89,7 @@ MMRESULT attachBackend(Device& device) {
             device.setPace(Pace::Pulled);
             device.setPuller(std::move(output));
         } else {
-            if (!s.warned) std::fprintf(stderr, "orvix: no sound device opened (%s); playing to null\n", error.c_str());
+            if (!s.warned) std::fprintf(stderr, "orvix: no sound: %s; playing on without sound\n", error.c_str());
             s.warned = true;
             kind = Kind::Null;
         }

@@ -98,7 +98,7 @@ MMRESULT Device::pause() {
     std::lock_guard guard(lock_);
     if (closing_) return MMSYSERR_INVALHANDLE;
     paused_ = true;
-    flowing_ = ranDry_ = false;
+    flowing_ = ranDry_ = soundHandedOn_ = false;
     changed_.notify_all();
     return MMSYSERR_NOERROR;
 }
@@ -118,7 +118,7 @@ MMRESULT Device::reset() {
     frontOffset_ = 0;
     position_ = 0;
     ++generation_;
-    flowing_ = ranDry_ = false;
+    flowing_ = ranDry_ = soundHandedOn_ = false;
     changed_.notify_all();
     // The caller may reuse the buffers as soon as this returns, so their callbacks must have
     // run by then (unless we are inside a callback, where waiting would never end).
@@ -142,6 +142,11 @@ MMRESULT Device::position(MMTIME* time) {
         break;
     }
     return MMSYSERR_NOERROR;
+}
+
+bool Device::soundHandedOn() const {
+    std::lock_guard guard(lock_);
+    return soundHandedOn_;
 }
 
 size_t Device::frontRemaining() const { return queue_.front()->dwBufferLength - frontOffset_; }
@@ -177,6 +182,7 @@ size_t Device::pull(uint8_t* out, size_t size) {
     }
     if (copied < size && (flowing_ || copied > 0)) ranDry_ = true;
     flowing_ = copied == size;
+    soundHandedOn_ = soundHandedOn_ || copied > 0;
     if (completed) changed_.notify_all();
     return copied;
 }

@@ -59,6 +59,10 @@ public:
     // 0 while paused. Completed headers go to the audio thread for their callbacks.
     size_t pull(uint8_t* out, size_t size);
 
+    // For a pulled device: sound was pulled since the last pause or reset (the consumer may
+    // still hold some of it unplayed).
+    bool soundHandedOn() const;
+
     const WAVEFORMATEX& format() const { return format_; }
 
 private:
@@ -92,6 +96,7 @@ private:
     bool inCallback_ = false;
     bool flowing_ = false;  // a pulled device delivered audio in its last pull
     bool ranDry_ = false;   // ... and then found the queue empty: an underrun once more comes
+    bool soundHandedOn_ = false;
     std::vector<uint8_t> scratch_;
     std::thread thread_;
 };

@@ -21,6 +21,28 @@ namespace platform {
 namespace {
 
 constexpr DWORD settleLimit = 10000;
+constexpr const char* idleState = "idle";
+std::atomic<DWORD> stateTimeout{stateTimeoutMs};
+
+std::vector<ScriptState>& programStates() {
+    static std::vector<ScriptState> states;
+    return states;
+}
+
+const ScriptState* findState(const std::string& name) {
+    for (const ScriptState& s : programStates()) {
+        if (name == s.name) return &s;
+    }
+    return nullptr;
+}
+
+std::string stateNames() {
+    std::string names = idleState;
+    for (const ScriptState& s : programStates()) {
+        if (s.name != std::string_view(idleState)) names += std::string(", ") + s.name + (s.numbered ? " N" : "");
+    }
+    return names;
+}
 
 bool number(std::istringstream& in, long lo, long hi, long& out) {
     std::string word;
@@ -41,10 +63,41 @@ std::string restOfLine(std::istringstream& in) {
     return rest;
 }
 
+bool nothingMore(std::istringstream& in, const std::string& word, std::string& problem) {
+    std::string extra;
+    if (!(in >> extra)) return true;
+    problem = "unexpected \"" + extra + "\" after " + word;
+    return false;
+}
+
+// "waitfor NAME" or "waitfor NAME N" for a numbered state.
+bool parseWaitFor(std::istringstream& in, ScriptCommand& c, std::string& problem) {
+    c.kind = ScriptCommand::Kind::WaitFor;
+    if (!(in >> c.text)) {
+        problem = "waitfor needs a state (" + stateNames() + ")";
+        return false;
+    }
+    const ScriptState* state = findState(c.text);
+    if (!state && c.text != idleState) {
+        problem = "unknown state \"" + c.text + "\" (the states: " + stateNames() + ")";
+        return false;
+    }
+    long n = 0;
+    if (state && state->numbered) {
+        if (!number(in, 0, INT32_MAX, n)) {
+            problem = "waitfor " + c.text + " needs a number";
+            return false;
+        }
+        c.number = static_cast<uint32_t>(n);
+    }
+    return nothingMore(in, "waitfor " + c.text, problem);
+}
+
 bool parseLine(const std::string& line, ScriptCommand& c, std::string& problem) {
     std::istringstream in(line);
     std::string word;
     in >> word;
+    if (word == "waitfor") return parseWaitFor(in, c, problem);
     using K = ScriptCommand::Kind;
     struct Shape {
         const char* name;
@@ -78,12 +131,7 @@ bool parseLine(const std::string& line, ScriptCommand& c, std::string& problem) 
             }
             return true;
         }
-        std::string extra;
-        if (in >> extra) {
-            problem = "unexpected \"" + extra + "\" after " + word;
-            return false;
-        }
-        return true;
+        return nothingMore(in, word, problem);
     }
     problem = "unknown command \"" + word + "\"";
     return false;
@@ -124,7 +172,44 @@ void pauseFor(DWORD milliseconds) {
     }
 }
 
+bool stateHolds(const ScriptCommand& c) {
+    const ScriptState* state = findState(c.text);
+    if (c.text == idleState && !allThreadsIdle()) return false;
+    return !state || state->holds(c.number);
+}
+
+// Waits until the command's state holds on two looks in a row (so that a message posted between
+// them is seen); false after the state time-out. The end of the program ends the wait as well.
+bool waitForState(const ScriptCommand& c) {
+    DWORD limit = stateTimeout;
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit);
+    int calm = 0;
+    while (!programEnded()) {
+        calm = stateHolds(c) ? calm + 1 : 0;
+        if (calm >= 2) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+std::string waitForText(const ScriptCommand& c) {
+    const ScriptState* state = findState(c.text);
+    std::string text = "waitfor " + c.text;
+    if (state && state->numbered) text.append(" ").append(std::to_string(c.number));
+    return text;
+}
+
+std::string timeoutText() {
+    DWORD limit = stateTimeout;
+    return limit % 1000 == 0 ? std::to_string(limit / 1000) + " s" : std::to_string(limit) + " ms";
+}
+
 }  // namespace
+
+void setScriptStates(std::vector<ScriptState> states) { programStates() = std::move(states); }
+
+void setStateTimeout(DWORD realMilliseconds) { stateTimeout = realMilliseconds; }
 
 bool waitUntilIdle(DWORD realMilliseconds) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMilliseconds);
@@ -185,6 +270,12 @@ bool runScript(const std::vector<ScriptCommand>& commands, std::string& error, b
                 for (char16_t ch : toUtf16(c.text)) typeCharacter(ch);
                 break;
             case K::Wait: pauseFor(c.milliseconds); break;
+            case K::WaitFor:
+                if (!waitForState(c)) {
+                    error = "line " + std::to_string(c.line) + ": " + waitForText(c) + ": not reached in " + timeoutText();
+                    return false;
+                }
+                break;
             case K::Shot: {
                 waitUntilIdle(settleLimit);
                 std::vector<uint32_t> picture = shownPicture();

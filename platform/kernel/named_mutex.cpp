@@ -6,12 +6,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cinttypes>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
 
+#include "platform/kernel/device_fs.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/host_errors.h"
 #include "platform/kernel/objects.h"
@@ -30,7 +34,7 @@ struct NamedMutex : platform::KernelObject {
 
 struct Names {
     std::mutex lock;
-    std::map<std::u16string, std::weak_ptr<NamedMutex>> held;
+    std::map<std::string, std::weak_ptr<NamedMutex>> held;  // by lock file path
 };
 
 Names& names() {
@@ -69,9 +73,23 @@ std::string lockFileName(std::u16string_view name) {
 
 namespace platform {
 
+std::string deviceFolderName(const std::string& hostRoot) {
+    std::error_code failed;
+    std::filesystem::path canonical = std::filesystem::weakly_canonical(hostRoot, failed);
+    std::string path = failed ? hostRoot : canonical.string();
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    // 64-bit FNV-1a: short, stable from run to run and from build to build.
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : path) hash = (hash ^ c) * 1099511628211ull;
+    char name[32];
+    std::snprintf(name, sizeof name, "device-%016" PRIx64, hash);
+    return name;
+}
+
 std::string runtimeFolder() {
-    std::string folder = runtimeFolderPath();
-    return distrust(folder).empty() ? folder : std::string();
+    const std::string base = runtimeFolderPath();
+    const std::string folder = base + "/" + deviceFolderName(deviceRoot());
+    return distrust(base).empty() && distrust(folder).empty() ? folder : std::string();
 }
 
 std::string runtimeFolderProblem() {
@@ -98,21 +116,22 @@ HANDLE CreateMutexW(void*, BOOL, LPCWSTR name) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    Names& n = names();
-    std::lock_guard guard(n.lock);
-    std::u16string key(name);
-    if (auto holder = n.held[key].lock()) {
-        HANDLE handle = platform::addHandle(holder);
-        SetLastError(ERROR_ALREADY_EXISTS);
-        return handle;
-    }
     std::string folder = platform::runtimeFolder();
     if (folder.empty()) {
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;
     }
+    // The lock file's path is the name within this device.
+    std::string key = folder + "/" + lockFileName(name);
+    Names& n = names();
+    std::lock_guard guard(n.lock);
+    if (auto holder = n.held[key].lock()) {
+        HANDLE handle = platform::addHandle(holder);
+        SetLastError(ERROR_ALREADY_EXISTS);
+        return handle;
+    }
     auto mutex = std::make_shared<NamedMutex>();
-    mutex->lockPath = folder + "/" + lockFileName(key);
+    mutex->lockPath = key;
     int fd = ::open(mutex->lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         platform::failFromErrno();

@@ -1,6 +1,7 @@
 // The decode path on damaged data: every fault ends in a dropped frame, never outside a buffer
 // (these tests matter most under the address sanitizer), and missing history plays as silence.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -59,7 +60,9 @@ TEST(DecodePath, AGranuleAtTheReservoirsEndReadsOnlyItsGuard) {
 
 TEST(DecodePath, DamagedStreamsDecodeToTheEndWithBadFramesCounted) {
     std::mt19937 rng(7);
-    auto dir = std::filesystem::temp_directory_path() / ("orvix-damaged-" + std::to_string(rng()));
+    // A folder of this process's own: other test runs (another build, another checkout) may be
+    // damaging the same streams at the same time.
+    auto dir = std::filesystem::temp_directory_path() / ("orvix-damaged-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     uint32_t bad = 0;
     for (const char* name : {"l3-si_block", "l3-test46", "l3-he_mode-stereo", "M2L3_compl24"}) {

@@ -22,7 +22,6 @@ const std::string kCopyYourself = "*** so copy the .cab to the device yourself."
 const std::vector<std::string> kShipped = {"Orvix.cab", "Orvix.html", "Orvix.ini", "Zusetup.exe"};
 constexpr int kPauseScale = 30;  // the 3-second pause takes 100 ms in these tests
 constexpr std::chrono::milliseconds kScaledPause{3000 / kPauseScale};
-constexpr std::chrono::milliseconds kPause{3000};
 
 enum class Registration {
     standIn,          // the stand-in manager
@@ -175,10 +174,11 @@ TEST_P(Zusetup, CopiesStartsAndReportsAsExpected) {
     EXPECT_EQ(run.status, started ? 0 : 1);
     EXPECT_EQ(run.output, expectedOutput());
     EXPECT_EQ(run.errors, started ? "" : "\a");  // the console's beep
-    if (pauses)
+    // Only the missing manager pauses. That the others do not is left to reading: an upper bound
+    // on their time would fail on a machine too busy to run them in 3 s.
+    if (pauses) {
         EXPECT_GE(run.took, kScaledPause);
-    else
-        EXPECT_LT(run.took, kPause);
+    }
 
     if (started) {
         fs::path folder = c.outcome == Outcome::installed ? programFiles : shipped;

@@ -41,6 +41,22 @@ TEST_F(ScanFiles, AFolderFillsTheListTo99EntriesAndThenSetsTheFullBit) {
     EXPECT_EQ(store.count, 99u);
 }
 
+TEST_F(ScanFiles, ARecordIsAddedOnlyWhile256BytesMoreStayBelowTheByteLimit) {
+    for (int i = 0; i < 6; ++i) files("Bytes/", {numbered(i)});
+    const uint32_t record = entryRecordBytes(static_cast<uint32_t>(devicePath("Bytes/" + numbered(0)).size()));
+    struct Case {
+        uint32_t maxBytes;
+        uint32_t count;
+    } cases[] = {{3 * record + recordSlack, 3}, {3 * record + recordSlack + 1, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maxBytes);
+        rescan();
+        EXPECT_EQ(scanFiles(&store, devicePath("Bytes/*.mp3").c_str(), 0, maxListEntries, c.maxBytes), 0u);
+        EXPECT_EQ(store.count, c.count);
+        EXPECT_NE(store.flags & storeFull, 0u);
+    }
+}
+
 TEST_F(ScanFiles, RecursionListsAFoldersFilesFirstThenEachSubFolderDepthFirst) {
     std::string sd = card("Storage Card");
     files(sd + "Music/", {"b.mp3", "a.mp3", "notes.txt"});

@@ -106,7 +106,7 @@ TEST(KernelClock, TimeScaleShortensSleepsButNotPlatformTime) {
     DWORD elapsed = GetTickCount() - before;
     platform::setTimeScale(1);
     EXPECT_GE(elapsed, 1000u);
-    EXPECT_LT(realMs.count(), 500);
+    EXPECT_LT(realMs.count(), 1000);  // 20 ms as planned; anything short of the full second shows the scale
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/kernel/device_fs.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/named_mutex.h"
 #include "platform/kernel/objects.h"
@@ -56,6 +57,36 @@ TEST_F(NamedMutexTest, ANameHeldByAnotherProcessExistsUntilThatProcessLetsGo) {
     HANDLE again = CreateMutexW(nullptr, FALSE, u"Orvix.Shared");  // the other process has ended
     EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
     CloseHandle(again);
+}
+
+TEST_F(NamedMutexTest, ANameIsHeldOncePerDeviceRootNamedByItsCanonicalPath) {
+    fs::path roots = runtime.base() / "roots";
+    fs::create_directories(roots / "a");
+    fs::create_directories(roots / "b");
+    fs::create_directory_symlink(roots / "a", roots / "link");
+    std::string before = platform::deviceRoot();
+
+    platform::setDeviceRoot((roots / "a").string());
+    HANDLE onA = CreateMutexW(nullptr, FALSE, u"Orvix.Device");
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+    platform::setDeviceRoot((roots / "b").string());
+    HANDLE onB = CreateMutexW(nullptr, FALSE, u"Orvix.Device");
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);  // another device: the name is free there
+    CloseHandle(onB);
+
+    // The same device by other spellings: a link to it, a "." and a trailing separator.
+    std::string lockOfA = platform::heldMutexLocks().at(0);
+    CloseHandle(onA);
+    orvix::testing::LockHolder holder(lockOfA, runtime.base());
+    ASSERT_TRUE(holder.held());
+    for (fs::path same : {roots / "link", roots / "." / "a" / ""}) {
+        platform::setDeviceRoot(same.string());
+        HANDLE again = CreateMutexW(nullptr, FALSE, u"Orvix.Device");
+        EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS) << same;
+        CloseHandle(again);
+    }
+    holder.release();
+    platform::setDeviceRoot(before);
 }
 
 TEST_F(NamedMutexTest, ARuntimeFolderOthersCanWriteIntoIsNotUsed) {

@@ -34,9 +34,15 @@ std::vector<uint8_t> centreTableBytes(uint32_t replaceLastWith) {
 std::u16string slot(int index) { return settings.pathSlots[index]; }
 
 TEST_F(SettingsTest, WithoutAKeyTheDefaultsStandAfterThreeTriesAndABeep) {
+    // A slower clock than the fixture's, so that the work between the tries adds little to the
+    // two seconds between them.
+    platform::setTimeScale(10);
     const unsigned beeps = platform::messageBeepCount();
+    const DWORD start = GetTickCount();
     EXPECT_EQ(loadSettings(SETTINGS_LOAD_FULL), 2u);
+    EXPECT_GE(GetTickCount() - start, 2000u);  // a second before each of the second and third tries
     EXPECT_EQ(platform::messageBeepCount(), beeps + 1);
+    platform::setTimeScale(1000);
 
     EXPECT_EQ(equalizer.eqPreset, 1u);
     EXPECT_EQ(player.volume, 57u);

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <thread>
 
 #include "tests/shell/program_fixture.h"
@@ -44,15 +43,6 @@ TEST_F(ProgramTest, TerminationSignalsCloseThePlayerAsItsWindowDoes) {
     }
 }
 
-// Half a minute of sound as the card's one track.
-void writeLongTrack(const fs::path& card) {
-    fs::create_directories(card);
-    std::ifstream tone(fs::path(ORVIX_VECTOR_DIR) / "l3-sin1k0db.bit", std::ios::binary);
-    std::string one((std::istreambuf_iterator<char>(tone)), std::istreambuf_iterator<char>());
-    std::ofstream out(card / "a1.mp3", std::ios::binary);
-    for (int i = 0; i < 4; ++i) out << one;
-}
-
 // Waits (at most ten seconds) until the file at `path` holds `bytes`.
 bool growsTo(const fs::path& path, uintmax_t bytes) {
     auto written = [&] {
@@ -73,8 +63,11 @@ TEST_F(ProgramTest, AKillOfAPlayingPlayerLeavesAWholeHiveAndWavFile) {
     std::ofstream(script) << "tap 119 300\nwait 3600000\n";
     fs::path wav = folder / "out.wav";
     bool signalled = false;
-    // Paced by the platform clock: the kill comes while the track plays.
-    ProgramRun run = runPlayer({"--audio", "wav:" + wav.string(), "--card", "Storage Card=" + card.string()}, {}, [&](int pid) {
+    // Paced by the platform clock at five times real time: the track lasts over six seconds, so
+    // that the kill comes while it plays however busy the machine is.
+    const std::vector<std::string> options = {"--time-scale", "5", "--audio", "wav:" + wav.string(), "--card",
+                                              "Storage Card=" + card.string()};
+    ProgramRun run = runPlayer(options, {}, [&](int pid) {
         growsTo(wav, 200000);
         signalled = kill(pid, SIGTERM) == 0;
     });

@@ -3,7 +3,10 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
+
+#include "platform/kernel/named_mutex.h"
 
 namespace shell_test {
 
@@ -26,6 +29,10 @@ void ProgramTest::SetUp() {
 
 void ProgramTest::TearDown() { fs::remove_all(folder); }
 
+fs::path ProgramTest::instanceLock() const {
+    return runtime / "orvix" / platform::deviceFolderName(root.string()) / "mutex-Tessaly_Orvix_Player.lock";
+}
+
 std::vector<std::string> ProgramTest::environment() const {
     return {"XDG_RUNTIME_DIR=" + runtime.string(), "XDG_DATA_HOME=" + (folder / "data").string(),
             "XDG_MUSIC_DIR=" + (folder / "no-music").string(), "DBUS_SESSION_BUS_ADDRESS=" + busAddress};
@@ -46,6 +53,14 @@ ProgramRun ProgramTest::runPlayer(const std::vector<std::string>& extra, const s
         arguments.insert(arguments.end(), words.begin(), words.end());
     }
     return runWith(arguments, meanwhile);
+}
+
+void ProgramTest::writeLongTrack(const fs::path& card) {
+    fs::create_directories(card);
+    std::ifstream tone(fs::path(ORVIX_VECTOR_DIR) / "l3-sin1k0db.bit", std::ios::binary);
+    std::string one((std::istreambuf_iterator<char>(tone)), std::istreambuf_iterator<char>());
+    std::ofstream out(card / "a1.mp3", std::ios::binary);
+    for (int i = 0; i < 4; ++i) out << one;
 }
 
 std::string ProgramTest::readFile(const fs::path& path) const {

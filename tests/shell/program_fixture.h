@@ -27,8 +27,11 @@ protected:
     ProgramRun runWith(const std::vector<std::string>& arguments, const std::function<void(int pid)>& meanwhile = nullptr) const;
 
     std::string readFile(const std::filesystem::path& path) const;
-    // The lock the player's one-copy mutex takes.
-    std::filesystem::path instanceLock() const { return runtime / "orvix" / "mutex-Tessaly_Orvix_Player.lock"; }
+    // Half a minute of sound (four copies of a test stream, 1272 frames) as the folder's one
+    // track, a1.mp3; the folder is made.
+    static void writeLongTrack(const std::filesystem::path& card);
+    // The lock the player's one-copy mutex takes on the fixture's root.
+    std::filesystem::path instanceLock() const;
     std::vector<std::string> environment() const;
 
     std::filesystem::path folder, runtime, root, hive, script;

@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/kernel/device_fs.h"
+#include "platform/kernel/named_mutex.h"
+
 namespace orvix::testing {
 
 class TempRuntime {
@@ -28,9 +31,10 @@ public:
     TempRuntime(const TempRuntime&) = delete;
     TempRuntime& operator=(const TempRuntime&) = delete;
 
-    // $XDG_RUNTIME_DIR, and the folder the platform keeps its locks in below it.
+    // $XDG_RUNTIME_DIR, and the folder the platform keeps the current device root's locks in
+    // below it.
     const std::filesystem::path& base() const { return base_; }
-    std::filesystem::path locks() const { return base_ / "orvix"; }
+    std::filesystem::path locks() const { return base_ / "orvix" / platform::deviceFolderName(platform::deviceRoot()); }
 
 private:
     std::filesystem::path base_;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace orvix::testing {
 
@@ -42,7 +43,7 @@ protected:
     void SetUp() override {
         auto* unit = ::testing::UnitTest::GetInstance();
         dir = std::filesystem::temp_directory_path() /
-              ("orvix-tool-test-" + std::to_string(unit->random_seed()) + "-" + unit->current_test_info()->name());
+              ("orvix-tool-test-" + std::to_string(::getpid()) + "-" + unit->current_test_info()->name());
         std::filesystem::create_directories(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/gdi/escape.h"
-#include "platform/kernel/time.h"
 #include "tests/ui/panel_fixture.h"
 #include "ui/display_power.h"
 #include "ui/ui_state.h"
@@ -10,9 +9,9 @@ namespace ui_test {
 namespace {
 
 TEST_F(PanelTest, OppositeRequestsInQuickSuccessionLeaveTheDisplayOn) {
-    // The gaps are platform time, run ten times faster; each lies well inside its side of the
-    // 333..1000 ms window, so that the work between the two requests cannot move it across.
-    platform::setTimeScale(10);
+    // The gap is made by dating the first request back rather than by sleeping, at real time,
+    // so that the work between the two requests (a few milliseconds at most, however busy the
+    // machine) cannot move it across an edge of the 333..1000 ms window.
     struct Case {
         DWORD gapMs;
         bool staysOn;
@@ -21,12 +20,11 @@ TEST_F(PanelTest, OppositeRequestsInQuickSuccessionLeaveTheDisplayOn) {
         ui.lastPowerRequest = 0xFFFFFFFF;
         platform::setDisplayPowered(true);
         setDisplayPower(displayOnRequest);
-        Sleep(c.gapMs);
+        ui.lastPowerRequestAt -= c.gapMs;
         setDisplayPower(displayOffRequest);
         EXPECT_EQ(platform::displayPoweredOn(), c.staysOn) << c.gapMs;
         EXPECT_EQ(ui.displayOff, c.staysOn ? 0u : 1u) << c.gapMs;
     }
-    platform::setTimeScale(1);
     platform::setDisplayPowered(true);
 }
 

@@ -24,7 +24,6 @@ COLORREF sideFill() { return pixel(30, 285); }
 
 // What the engine posts reaches the status bars, which go out when their timer runs out.
 TEST_F(PanelTest, EngineCodesLightTheStatusBarsUntilTheirTimerRunsOut) {
-    platform::setTimeScale(2);  // wide margins around the timers, also on a busy machine
     struct Case {
         WPARAM bar;
         DWORD ms;
@@ -35,18 +34,21 @@ TEST_F(PanelTest, EngineCodesLightTheStatusBarsUntilTheirTimerRunsOut) {
         {centreBar, 500, green, schemeBack},
     };
     for (const Case& c : cases) {
+        const DWORD posted = GetTickCount();
         PostMessageW(panel(), WM_PLAYERNOTIFY, c.bar, barLit(c.ms));
         pump();
         EXPECT_EQ(centreFill(), c.centre) << c.bar << " " << c.ms;
         EXPECT_EQ(sideFill(), c.side) << c.bar << " " << c.ms;
-        platform::headless::runFor(c.ms / 2);
-        EXPECT_EQ(centreFill(), c.centre) << c.bar << " " << c.ms << " still lit";
-        EXPECT_EQ(sideFill(), c.side) << c.bar << " " << c.ms << " still lit";
-        platform::headless::runFor(c.ms * 7 / 10);
+        auto lit = [&] { return centreFill() == c.centre && sideFill() == c.side; };
+        while (lit() && GetTickCount() - posted < 10 * c.ms) platform::headless::runFor(5);
+        // Out when the timer runs out: never before it, and at real time well before twice
+        // the time (a busy machine may look late, but not by a third of a second).
+        const DWORD shown = GetTickCount() - posted;
+        EXPECT_GE(shown, c.ms) << c.bar;
+        EXPECT_LT(shown, 2 * c.ms) << c.bar;
         EXPECT_EQ(centreFill(), schemeBack) << c.bar << " " << c.ms << " out";
         EXPECT_EQ(sideFill(), schemeBack) << c.bar << " " << c.ms << " out";
     }
-    platform::setTimeScale(1);
 }
 
 TEST_F(PanelTest, BothBarsOffPutsOutWhatIsLitAndStopsItsTimers) {

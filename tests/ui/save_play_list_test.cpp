@@ -55,7 +55,7 @@ protected:
 TEST_F(SaveTest, TheNameRulesPickTheFileUnderThePlayListFolder) {
     struct Case {
         std::u16string typed;
-        const char* saved;  // below "Program Files/Orvix/pl"
+        std::string saved;  // below "Program Files/Orvix/pl"
     } cases[] = {
         {u"mine", "mine.txt"},
         {u"mine.", "mine.txt"},
@@ -73,15 +73,16 @@ TEST_F(SaveTest, TheNameRulesPickTheFileUnderThePlayListFolder) {
         {u"C:\\drive.m3u", "drive.m3u"},
         {u"/rooted", "rooted.txt"},
         {u"..\\up", "up.txt"},  // only the last part is kept: it cannot climb
+        {std::u16string(227, u'x'), std::string(227, 'x') + ".txt"},  // a target of 255 characters, the longest
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(utf8(c.typed));
         setRowImage(-1, checkedImage);
         std::u16string after;
         ASSERT_EQ(save(c.typed, &after), saveDone);
-        std::string relative = std::string("Program Files/Orvix/pl/") + c.saved;
+        std::string relative = "Program Files/Orvix/pl/" + c.saved;
         EXPECT_TRUE(fs::exists(device->host(relative))) << relative;
-        std::string devicePath = "\\Program Files\\Orvix\\pl\\" + std::string(c.saved);
+        std::string devicePath = "\\Program Files\\Orvix\\pl\\" + c.saved;
         std::replace(devicePath.begin(), devicePath.end(), '/', '\\');
         EXPECT_EQ(utf8(after), devicePath);
         EXPECT_EQ(listModel.checkedCount, 0u);
@@ -109,7 +110,7 @@ TEST_F(SaveTest, NamesThatAreEmptyTheEmptyListOrLeaveThePlayListFolderAreRefused
 
 TEST_F(SaveTest, ATooLongPathNoRowsOrPlaybackSaveNothing) {
     std::u16string after;
-    EXPECT_EQ(save(std::u16string(240, u'x'), &after), saveRefused);
+    EXPECT_EQ(save(std::u16string(228, u'x'), &after), saveRefused);  // a target of 256 characters
     auto boxes = platform::shownMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, u"The path is too long");

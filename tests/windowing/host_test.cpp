@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -102,19 +103,35 @@ fs::path scratch(const std::string& name) {
     return fs::temp_directory_path() / ("orvix-host-" + std::to_string(::getpid()) + "-" + name);
 }
 
+std::atomic<bool> lit{false};
+std::atomic<int> litWhenAsked{-1};  // what "lit" was when the script first asked for "next"
+
+bool isLit(uint32_t) { return lit; }
+bool never(uint32_t) { return false; }
+bool next(uint32_t) {
+    if (litWhenAsked < 0) litWhenAsked = lit ? 1 : 0;
+    return true;
+}
+
 TEST(Script, ParsesEveryCommandAndNamesTheFirstBadLine) {
+    platform::setScriptStates({{"lit", false, isLit}, {"taps", true, never}});
     std::vector<platform::ScriptCommand> commands;
     std::string error;
     ASSERT_TRUE(platform::parseScript("# setup\n\ntap 1 2\ndown 3 4\nup 3 4\nhold 5 6 700\nkey app1\n"
-                                      "type \\Storage Card\\*.mp3\nwait 250\nshot out.png\r\nquit\n",
+                                      "type \\Storage Card\\*.mp3\nwait 250\nshot out.png\r\n"
+                                      "waitfor idle\nwaitfor lit\nwaitfor taps 12\nquit\n",
                                       commands, error))
         << error;
-    ASSERT_EQ(commands.size(), 9u);
+    ASSERT_EQ(commands.size(), 12u);
     EXPECT_EQ(commands[0].kind, platform::ScriptCommand::Kind::Tap);
     EXPECT_EQ(commands[3].milliseconds, 700u);
     EXPECT_EQ(commands[5].text, "\\Storage Card\\*.mp3");
     EXPECT_EQ(commands[7].text, "out.png");
-    EXPECT_EQ(commands[8].line, 11);
+    EXPECT_EQ(commands[8].kind, platform::ScriptCommand::Kind::WaitFor);
+    EXPECT_EQ(commands[8].text, "idle");
+    EXPECT_EQ(commands[10].text, "taps");
+    EXPECT_EQ(commands[10].number, 12u);
+    EXPECT_EQ(commands[11].line, 14);
 
     struct Bad {
         const char* script;
@@ -125,13 +142,20 @@ TEST(Script, ParsesEveryCommandAndNamesTheFirstBadLine) {
                {"hold 1 2 -5\n", "line 1: hold needs milliseconds"},
                {"jump 1 2\n", "line 1: unknown command \"jump\""},
                {"quit now\n", "line 1: unexpected \"now\""},
-               {"shot\n", "line 1: shot needs a file name"}};
+               {"shot\n", "line 1: shot needs a file name"},
+               {"waitfor\n", "line 1: waitfor needs a state (idle, lit, taps N)"},
+               {"waitfor flying\n", "line 1: unknown state \"flying\" (the states: idle, lit, taps N)"},
+               {"waitfor taps\n", "line 1: waitfor taps needs a number"},
+               {"waitfor taps -1\n", "line 1: waitfor taps needs a number"},
+               {"waitfor lit 3\n", "line 1: unexpected \"3\" after waitfor lit"},
+               {"waitfor idle now\n", "line 1: unexpected \"now\" after waitfor idle"}};
     for (const Bad& b : bad) {
         commands.clear();
         error.clear();
         EXPECT_FALSE(platform::parseScript(b.script, commands, error)) << b.script;
         EXPECT_EQ(error.rfind(b.message, 0), 0u) << error;
     }
+    platform::setScriptStates({});
 }
 
 TEST(Script, DrivesTapsAMenuAMessageBoxTypingAndAShot) {
@@ -179,6 +203,47 @@ TEST(Script, HeadlessRunWithoutQuitStillClosesAndABadKeyIsReported) {
     EXPECT_EQ(app.taps.size(), 1u);
     EXPECT_FALSE(platform::startScript(scratch("missing.txt").string(), true, error));
     fs::remove(script);
+}
+
+// Runs the script file `text` against the small program until it closes; finishScript's result.
+bool runAppScript(const std::string& text, std::string& error) {
+    startApp();
+    fs::path script = scratch("waitfor.txt");
+    std::ofstream(script) << text;
+    EXPECT_TRUE(platform::startScript(script.string(), true, error)) << error;
+    pumpUntilClosed();
+    fs::remove(script);
+    return platform::finishScript(error);
+}
+
+TEST(Script, WaitForGoesOnOnceTheStateHolds) {
+    lit = false;
+    litWhenAsked = -1;
+    platform::setScriptStates({{"lit", false, isLit}, {"next", false, next}});
+    // Lit a while after the start, in real time, from a thread of its own.
+    std::thread lighter([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        lit = true;
+    });
+    std::string error;
+    EXPECT_TRUE(runAppScript("waitfor idle\nwaitfor lit\nwaitfor next\ntap 7 7\nquit\n", error)) << error;
+    lighter.join();
+    EXPECT_EQ(litWhenAsked, 1);  // the script went on only once "lit" held
+    EXPECT_EQ(app.taps.size(), 1u);
+    platform::setScriptStates({});
+}
+
+TEST(Script, AStateThatNeverComesFailsTheScriptWithItsLine) {
+    lit = true;
+    platform::setScriptStates({{"lit", false, isLit}, {"never", false, never}});
+    platform::setStateTimeout(200);
+    std::string error;
+    EXPECT_FALSE(runAppScript("waitfor lit\ntap 7 7\nwaitfor never\ntap 8 8\n", error));
+    EXPECT_NE(error.find(", line 3: waitfor never: not reached in 200 ms"), std::string::npos) << error;
+    EXPECT_EQ(app.taps.size(), 1u);  // the script stopped there
+    EXPECT_TRUE(app.closed);         // and the headless run closed all the same
+    platform::setStateTimeout(platform::stateTimeoutMs);
+    platform::setScriptStates({});
 }
 
 TEST(HostOptions, AreTakenWithTheirValuesAndBadValuesAreNamed) {

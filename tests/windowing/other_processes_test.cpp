@@ -43,6 +43,12 @@ public:
         });
     }
     ~FarProcess() { end(); }
+    // Stops listening, whether or not every answer was asked for.
+    void stop() {
+        ::shutdown(listener_, SHUT_RDWR);
+        end();
+    }
+    // Waits until every answer was asked for.
     void end() {
         if (thread_.joinable()) thread_.join();
         if (listener_ >= 0) ::close(listener_);
@@ -92,6 +98,16 @@ TEST_F(OtherProcessesTest, ProcessesWithoutTheWindowOrWithoutAnAnswerFindNothing
     EXPECT_EQ(FindWindowW(u"FarClass", nullptr), nullptr);
     other.end();
     EXPECT_EQ(other.asked, (std::vector<std::string>{"find\t1\tFarClass\t0\t"}));
+}
+
+TEST_F(OtherProcessesTest, AProcessOnAnotherDeviceRootIsNotAsked) {
+    fs::path elsewhere = runtime.base() / "orvix" / platform::deviceFolderName("/another/device");
+    ASSERT_NE(elsewhere, runtime.locks());
+    fs::create_directories(elsewhere);
+    FarProcess far(elsewhere / "mutex-Far.sock", {"4096\n"});
+    EXPECT_EQ(FindWindowW(u"FarClass", nullptr), nullptr);
+    far.stop();
+    EXPECT_TRUE(far.asked.empty());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "platform/kernel/errors.h"
@@ -171,8 +172,19 @@ TEST_F(Messages, TimersFireInOrderOfTheirDueTimes) {
     for (const Seen& s : recorder().of(w, WM_TIMER)) ids.push_back(s.wParam);
     EXPECT_EQ(ids, (std::vector<WPARAM>{1, 2, 77}));
     recorder().clear();
-    platform::pumpFor(200);  // and then again, every period
-    EXPECT_GE(recorder().of(w, WM_TIMER).size(), 4u);
+    // And then again, every period: each of them once more (a thread that was held up meanwhile
+    // gets one message per due timer, so this waits for the rounds rather than timing them).
+    auto firedAgain = [&](WPARAM id) {
+        for (const Seen& seen : recorder().of(w, WM_TIMER)) {
+            if (seen.wParam == id) return true;
+        }
+        return false;
+    };
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!(firedAgain(1) && firedAgain(2) && firedAgain(77)) && std::chrono::steady_clock::now() < end) {
+        platform::pumpFor(10);
+    }
+    EXPECT_TRUE(firedAgain(1) && firedAgain(2) && firedAgain(77));
     EXPECT_TRUE(KillTimer(w, 77));
     EXPECT_FALSE(KillTimer(w, 77));
     KillTimer(w, 1);

@@ -34,9 +34,12 @@ bool parseNumber(const char* text, int32_t* value) {
 bool validGain(int32_t gain) { return gain >= -12 && gain <= 12 && gain % 3 == 0; }
 
 int32_t seekFrame = -1;
+void (*afterFrame)(int32_t frame) = nullptr;
 
-// The seek of --seek, asked for the way the panel asks: once the first frame has played.
-void seekAfterFirstFrame(int32_t) {
+// The test hook, and the seek of --seek asked for the way the panel asks: once the first
+// frame has played.
+void onFrameDecoded(int32_t frame) {
+    if (afterFrame) afterFrame(frame);
     if (seekFrame < 0) return;
     player.seekTarget = seekFrame;
     player.seekState = seekRequested;
@@ -131,7 +134,8 @@ int playFiles(const PlayOptions& options, std::FILE* out, std::FILE* err) {
         return 2;
     }
     setUpEngine(options);
-    setFrameDecodedHook(&seekAfterFirstFrame);
+    afterFrame = options.afterFrame;
+    setFrameDecodedHook(&onFrameDecoded);
     const uint32_t recordingFailuresBefore = platform::audioRecordingFailures();
     int status = 0;
     for (const std::string& file : options.files) {

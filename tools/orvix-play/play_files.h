@@ -14,6 +14,9 @@ struct PlayOptions {
     int32_t gainLeft = 0;        // dB, -12..12 in steps of 3
     int32_t gainRight = 0;
     std::vector<std::string> files;
+    // Tests only: called on the playing thread after each decoded frame, with its number
+    // (holding it there starves the sound device on purpose).
+    void (*afterFrame)(int32_t frame) = nullptr;
 };
 
 // Reads the command line; false with a message in *error for a bad one.

@@ -52,9 +52,11 @@ TEST_F(OutputDevice, ABusyDeviceIsTriedAgainAfter250And500Ms) {
     EXPECT_EQ(openOutput(0, 2, 44100), MMSYSERR_ALLOCATED);
     EXPECT_GE(GetTickCount() - start, 750u);
 
-    // The other user lets go between the retries: the open succeeds.
+    // The other user lets go between the retries: the open succeeds at the second. At real
+    // time, so that the 450 ms from the release to the last retry hold on a busy machine too.
+    platform::setTimeScale(1);
     std::thread releaser([other] {
-        Sleep(400);
+        Sleep(300);
         waveOutClose(other);
     });
     start = GetTickCount();

@@ -31,6 +31,7 @@ TEST_F(OutputRing, SizesBuffersFromSecondsAndHintAndPicksThePreroll) {
     } cases[] = {
         {2, 44100, 2, 16, 18432, 20, 6},  // 176400 B/s
         {1, 22050, 1, 16, 9216, 5, 3},    // 44100 B/s
+        {1, 44100, 1, 16, 9216, 12, 3},   // 88200 B/s: still the short pre-roll
         {2, 44100, 1, 16, 9216, 22, 6},   // one second of short buffers gets two more
         {1, 16000, 1, 16, 9216, 4, 3},
         {1, 8000, 1, 16, 9216, 4, 3},     // at least four buffers

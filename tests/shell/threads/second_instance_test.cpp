@@ -33,9 +33,12 @@ TEST_F(ProgramTest, ASecondStartBringsTheRunningCopyToTheFrontAndEndsWithOne) {
     HWND other = CreateWindowExW(0, u"SecondInstanceOther", u"", WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return GetForegroundWindow() == other; }));
 
-    ProgramRun second = runPlayer();
+    // The same device root, by a link to it.
+    fs::create_directory_symlink(running.root, folder / "link");
+    std::string log = readFile(running.root / "Zu_excpt.txt");
+    ProgramRun second = runPlayer({"--root", (folder / "link").string()});
     EXPECT_EQ(second.status, 1) << second.errors;
-    EXPECT_FALSE(fs::exists(root / "Zu_excpt.txt"));  // it ended before its log
+    EXPECT_EQ(readFile(running.root / "Zu_excpt.txt"), log);  // it ended before its log
     EXPECT_TRUE(pumpUntil([&] { return GetForegroundWindow() == panel; }));
 
     PostMessageW(panel, WM_CLOSE, 0, 0);
@@ -51,10 +54,25 @@ TEST_F(ProgramTest, ASecondStartSwitchesTheDisplayOnWhenTheRunningCopyIsAlreadyI
     ASSERT_TRUE(pumpUntil([&] { return GetForegroundWindow() == panel; }));
     platform::setDisplayPowered(false);  // the display went dark (its key, the power manager)
 
-    ProgramRun second = runPlayer();
+    ProgramRun second = runPlayer({"--root", running.root.string()});
     EXPECT_EQ(second.status, 1) << second.errors;
     EXPECT_TRUE(pumpUntil([] { return platform::displayPoweredOn(); }));
     EXPECT_EQ(GetForegroundWindow(), panel);
+
+    PostMessageW(panel, WM_CLOSE, 0, 0);
+    pumpUntil([&] { return !IsWindow(panel); });
+    EXPECT_EQ(running.result(), 0);
+}
+
+TEST_F(ProgramTest, APlayerOnAnotherDeviceRootRunsBesideTheRunningOne) {
+    RunningPlayer running(folder, runtime);
+    HWND panel = running.panel();
+    ASSERT_NE(panel, nullptr);
+
+    ProgramRun beside = runPlayer();  // the fixture's own root, in the same runtime folder
+    EXPECT_EQ(beside.status, 0) << beside.errors;
+    EXPECT_TRUE(fs::exists(root / "Zu_excpt.txt"));
+    EXPECT_TRUE(IsWindow(panel));
 
     PostMessageW(panel, WM_CLOSE, 0, 0);
     pumpUntil([&] { return !IsWindow(panel); });

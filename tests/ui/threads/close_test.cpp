@@ -67,7 +67,8 @@ DWORD stuckPlayer(LPVOID) {
 }
 
 TEST_F(ClosePanel, APlayerThreadStuckInAWaitIsAbandonedAfterFiveSecondsAndTheWindowCloses) {
-    platform::setTimeScale(100);
+    // Not faster: the close's own work, scaled up, must stay small beside the session's second.
+    platform::setTimeScale(10);
     letGo = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     gone = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     player.playerThread = CreateThread(nullptr, 0, stuckPlayer, nullptr, 0, nullptr);

@@ -15,6 +15,7 @@
 #include "platform/user/message_queue.h"
 #include "library/play_list.h"
 #include "tests/ui/threads/playing_panel.h"
+#include "ui/player_notify.h"
 
 namespace ui_test {
 namespace {
@@ -49,11 +50,14 @@ TEST_F(PlayingPanelTest, TapOnPlayPlaysTheCheckedTracksInOrderAndStopsAtTheEndOf
     size_t end = findEvent(events, sideBars, barLit(500));
     ASSERT_LT(end, events.size()) << "no end-of-list notification";
     EXPECT_EQ(events[end].side, red);  // brush 2 for 500 ms
+    // The stop comes a second after the notification (platform time, whatever the machine's speed).
+    size_t stopped = findEvent(events, notifyRedrawTransport, 0, end + 1);
+    ASSERT_LT(stopped, events.size()) << "no stop after the end of the list";
+    EXPECT_GE(events[stopped].tick - events[end].tick, 1000u);
     EXPECT_EQ(player.currentEntry, -1);
 }
 
 TEST_F(PlayingPanelTest, AFileThatCannotBeOpenedShowsTheSessionErrorAndTheNextFollowsASecondLater) {
-    platform::setTimeScale(2);  // the bar's 666 ms must run out well before the 1000 ms pause
     startWith({{"a1.mp3", testStream("l3-si_block.bit")}, {"a2.mp3", testStream("l3-si_huff.bit")}});
     std::filesystem::remove(device->host("Music/a1.mp3"));
     tap(playPauseX, rowY);
@@ -62,11 +66,13 @@ TEST_F(PlayingPanelTest, AFileThatCannotBeOpenedShowsTheSessionErrorAndTheNextFo
     size_t failed = findEvent(events, sideBars, barLit(666));
     ASSERT_LT(failed, events.size()) << "no session-error notification";
     EXPECT_EQ(events[failed].side, red);
-    ASSERT_LT(failed + 1, events.size());
-    const StatusEvent& out = events[failed + 1];  // its timer puts it out before anything else comes
-    EXPECT_EQ(out.message, static_cast<UINT>(WM_TIMER));
-    EXPECT_EQ(out.code, 2u);
-    EXPECT_EQ(out.side, schemeBack);
+    // Its timer puts it out after 666 ms. (Which comes first on a busy machine, the timer or the
+    // next track's notifications, is up to the scheduler: timers wait for posted messages.)
+    size_t out = failed + 1;
+    while (out < events.size() && !(events[out].message == WM_TIMER && events[out].code == 2)) ++out;
+    ASSERT_LT(out, events.size()) << "the bar's timer never ran";
+    EXPECT_GE(events[out].tick - events[failed].tick, 666u);
+    EXPECT_EQ(events[out].side, schemeBack);
 
     ASSERT_EQ(frames.filesStarted(), std::vector<std::string>{"a2.mp3"});
     DWORD nextStarted = frames.frames().front().tick;
@@ -110,9 +116,9 @@ TEST_F(PlayingPanelTest, PauseKeepsTheTrackAndNextIsRefusedWhilePaused) {
         }
         return count > 0;
     }));
-    pumpFor(200);  // the frame that filled the last buffer is still being recorded
-
-    const size_t decodedWhilePaused = frames.numbersOf("a1.mp3").size();
+    // Beyond the full ring the session decodes at most the one frame that finds no free buffer;
+    // then it waits for the paused device (however soon this thread looks).
+    const size_t decodedWhenFull = frames.numbersOf("a1.mp3").size();
     tap(nextX, rowY);
     EXPECT_EQ(player.paused, 1u);
     size_t refused = findEvent(events, sideBars, barLit(333));
@@ -120,7 +126,7 @@ TEST_F(PlayingPanelTest, PauseKeepsTheTrackAndNextIsRefusedWhilePaused) {
     EXPECT_EQ(events[refused].side, red);
     pumpFor(500);
     EXPECT_EQ(events.back().side, schemeBack);  // out on its timer
-    EXPECT_EQ(frames.numbersOf("a1.mp3").size(), decodedWhilePaused);  // nothing more while paused
+    EXPECT_LE(frames.numbersOf("a1.mp3").size(), decodedWhenFull + 1);  // nothing more while paused
     EXPECT_EQ(player.currentEntry, 0);
 
     tap(playPauseX, rowY);  // resumes
