@@ -20,6 +20,8 @@
 #include "platform/controls/list_view.h"
 #include "platform/user/dispatch.h"
 #include "platform/user/message_queue.h"
+#include "settings/settings_defaults.h"
+#include "settings/settings_names.h"
 #include "settings/settings_state.h"
 #include "ui/panel_window.h"
 #include "ui/ui_state.h"
@@ -77,11 +79,11 @@ bool panelWithList() {
     static const bool made = [] {
         musicTree();
         settings.browseFiles = 1;
-        settings.listTextColour = 0x000000;
-        settings.listBackColour = 0x60D0E0;
+        settings.listTextColour = defaultListText;
+        settings.listBackColour = defaultListBack;
         const char16_t mask[] = u"\\Music\\*.mp3";
-        std::copy(std::begin(mask), std::end(mask), settings.pathSlots[12]);
-        player.normalPriority = 3;
+        std::copy(std::begin(mask), std::end(mask), settings.pathSlots[fileMaskSlot]);
+        primePlayerState();
         return registerPanelClass(nullptr) == 0 && createPanelWindow(nullptr) == 0;
     }();
     return made;

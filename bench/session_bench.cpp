@@ -34,7 +34,7 @@ std::u16string devicePath() {
 void setUp() {
     platform::setDeviceRoot("/");
     platform::setTimeScale(1000);
-    player.fileHandle = INVALID_HANDLE_VALUE;
+    primePlayerState();
     applySettingsDefaults();
     normaliseSettings();
     player.tailBufferFactor = 1;

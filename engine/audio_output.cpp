@@ -2,6 +2,7 @@
 
 #include "engine/output_write.h"
 #include "engine/player_state.h"
+#include "engine/result_codes.h"
 #include "platform/audio/waveout.h"
 #include "platform/kernel/time.h"
 
@@ -97,7 +98,7 @@ uint32_t volumeWordForStep(uint32_t step) {
 
 uint32_t setVolume(uint32_t value, uint32_t indexed) {
     if (indexed) {
-        if (value > maxVolumeStep) return 87;
+        if (value > maxVolumeStep) return resultInvalidParameter;
         value = volumeWordForStep(value);
     }
     return waveOutSetVolume(nullptr, value);  // device 0, by its number

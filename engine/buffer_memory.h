@@ -7,6 +7,7 @@
 
 inline constexpr uint32_t plainMemory = 0;
 inline constexpr uint32_t largeBlock = 1;
+inline constexpr uint32_t allocationUnit = 0x10000;  // big allocations are rounded to 64 KiB
 
 // A block of `size` read-write bytes, or null with the last error set (8 for plain memory;
 // the section's own error, or 14, for a mapping). Size 0 or an unknown kind gives null.

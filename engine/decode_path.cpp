@@ -11,12 +11,13 @@
 #include "engine/buffer_memory.h"
 #include "engine/player_state.h"
 #include "engine/reservoir.h"
+#include "engine/result_codes.h"
 #include "engine/side_info.h"
 
 uint32_t allocReservoir() {
     if (!player.reservoir) {
         player.reservoir = static_cast<uint8_t*>(allocMemory(plainMemory, reservoirAllocBytes));
-        if (!player.reservoir) return 8;
+        if (!player.reservoir) return resultNoMemory;
     }
     // The guard stays zero: the reservoir never writes past its 65536 bytes.
     std::memset(player.reservoir, 0, reservoirAllocBytes);

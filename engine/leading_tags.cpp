@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/panel_options.h"
 #include "engine/player_state.h"
 
 namespace {
 
-constexpr int32_t id3Option = 0x800;  // "noicon": keep a copy of a leading ID3v2 tag
 constexpr uint32_t id3HeaderBytes = 10;
 constexpr uint32_t id3CopyMax = sizeof(PlayerState::id3Copy);
 constexpr uint32_t tagPage = 4096;
@@ -66,7 +66,7 @@ uint32_t copyId3AndGuessFirstFrame() {
     const uint8_t* b = player.readBuffer;
     if (!hasBytes(0, 3) || std::memcmp(b, "ID3", 3) != 0) return 0;
     bool copyable = hasBytes(0, id3HeaderBytes) && !(b[5] & 0x80) && (b[3] == 3 || b[3] == 4) && b[6] == 0 &&
-                    b[7] == 0 && (player.panelOptions & id3Option);
+                    b[7] == 0 && (player.panelOptions & optionKeepId3Tag);
     if (copyable) {
         uint32_t length = b[9] + b[8] * 128u + id3HeaderBytes;
         copyId3(b, std::min({length, id3CopyMax, player.readValid}));

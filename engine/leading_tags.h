@@ -1,6 +1,6 @@
 #pragma once
 // The tags at the start of a stream: a leading ID3v2 tag (copied to `id3Copy` when the
-// "noicon" option 0x800 asks for it, and skipped by the frame search when it is well-formed)
+// "noicon" option optionKeepId3Tag asks for it, and skipped by the frame search when it is well-formed)
 // and a Xing, Info or VBRI tag in the first frame, whose frame count gives the track's length.
 
 #include <cstdint>

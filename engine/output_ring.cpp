@@ -2,11 +2,11 @@
 
 #include "engine/buffer_memory.h"
 #include "engine/player_state.h"
+#include "engine/result_codes.h"
 #include "platform/kernel/time.h"
 
 namespace {
 
-constexpr uint32_t allocationUnit = 0x10000;  // big allocations are rounded to 64 KiB
 constexpr uint32_t minimumBuffers = 4;
 constexpr uint32_t fullRateBytes = 88200;  // 44.1 kHz mono or 22.05 kHz stereo
 
@@ -84,7 +84,7 @@ void clearOutBuffer(OutBuffer& record) {
 uint32_t prepareOutBuffers(uint32_t seconds, uint32_t* countHint, uint32_t reserved, uint32_t channels,
                            uint32_t sampleRate, OutBuffer** ringBase) {
     // A hint of 0 would divide by zero below.
-    if (*countHint == 0 || *countHint > MAX_OUT_BUFFERS || seconds == 0 || seconds > 8 || reserved != 0) return 87;
+    if (*countHint == 0 || *countHint > MAX_OUT_BUFFERS || seconds == 0 || seconds > 8 || reserved != 0) return resultInvalidParameter;
     if (player.tailMemory == nullptr) prepareTail();
 
     const uint32_t bytesPerSecond = channels * sampleRate * 2;
@@ -123,7 +123,7 @@ uint32_t prepareOutBuffers(uint32_t seconds, uint32_t* countHint, uint32_t reser
         if (player.outMemory == nullptr) {
             player.outMemory = static_cast<uint8_t*>(allocMemory(plainMemory, needed));
             if (player.outMemory == nullptr) {
-                if (seconds < 5) return 8;
+                if (seconds < 5) return resultNoMemory;
                 seconds /= 2;
                 halved = true;
                 continue;

@@ -4,12 +4,16 @@
 // through this table; start-up fills it (shell/player_connection.h) before the player thread
 // is created, and every entry must be set.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/kernel/fault_guard.h"
 #include "platform/types.h"
 
 struct HDC__;
+
+// Shorter names of the file being played keep the product caption.
+inline constexpr size_t shortestCaptionName = 5;
 
 struct PlayerHooks {
     // The play list, asked from the player thread.
@@ -26,7 +30,8 @@ struct PlayerHooks {
 
     // The panel. Callable from either thread: off the user-interface thread the drawing is
     // handed to it.
-    // The name column's caption: the name of the file being played, or the product caption.
+    // The name column's caption: the name of the file being played (one of at least
+    // shortestCaptionName characters), or the product caption.
     void (*showNameCaption)(const WCHAR* name);
     void (*restoreNameCaption)();
     // Draws the transport buttons on `dc` (null: the panel's own DC).

@@ -18,6 +18,15 @@
 inline constexpr uint32_t PLAYER_PATH_CHARS = 260;  // a path and its terminator
 inline constexpr uint32_t ENTRY_STARTED = 5;         // playerEntryState while an entry plays
 
+// The sources: `sourceIndex` and the index of the per-source settings.
+inline constexpr uint32_t mp3Source = 0, wavSource = 1;
+
+// `seekState`.
+inline constexpr uint32_t seekNone = 0, seekSkipping = 1, seekRequested = 2;
+
+// Allocations of this size and above come from a mapped section unless the settings say otherwise.
+inline constexpr uint32_t defaultMappingThreshold = 0x600000;
+
 struct PlayerState {
     // Stream input: the reader's window over the file being played.
     HANDLE fileHandle;  // INVALID_HANDLE_VALUE when none (set at start-up)
@@ -95,7 +104,7 @@ struct PlayerState {
     Shared32 stopping;
     Shared32 stopAfterTrack;
     SharedS32 nextStep;
-    Shared32 seekState;  // 0 none, 2 requested, 1 skipping to the target
+    Shared32 seekState;  // seekNone, seekRequested or seekSkipping (to the target)
     SharedS32 seekTarget;
     Shared32 fastScan;
     Shared32 abortDecode;
@@ -146,7 +155,7 @@ struct PlayerState {
     HANDLE bufferDoneEvent;
 
     // Settings the engine reads. The settings store gives them their values at start-up;
-    // the per-source ones are indexed by source (0 MP3 files, 1 WAV files).
+    // the per-source ones are indexed by source (mp3Source, wavSource).
     int32_t readBufferSetting[2];  // KiB, or 0 / 25 / 50 / 75 / 99 (minimum or percentage)
     uint32_t minReadBufferKb[2];
     uint32_t bufferSecondsSetting[2];
@@ -185,3 +194,12 @@ struct PlayerState {
 };
 
 extern PlayerState player;
+
+// What start-up gives the record before anything else runs: no file open, the two thread
+// priorities (normal, and above normal for decoding) and the built-in mapping threshold, which
+// the settings load sets again. Every other field stays as it is.
+void primePlayerState();
+
+// A fresh record (every field at its initial value), then primed: the record as start-up leaves
+// it for the engine. Only for a process, test or benchmark that owns the whole record.
+void resetPlayerState();

@@ -16,10 +16,7 @@ namespace {
 constexpr DWORD idlePollMs = 600;
 constexpr DWORD stopPollMs = 10;
 constexpr DWORD rebuildPollMs = 10;
-constexpr DWORD endOfListShownMs = 500;
 constexpr DWORD sessionErrorShownMs = 666;
-constexpr size_t shortestCaptionName = 5;  // shorter names keep the product caption
-constexpr uint32_t mp3Source = 0;
 
 // Waits until playback is switched on; false when the thread is to end instead.
 bool waitUntilPlaying() {

@@ -9,6 +9,8 @@
 // list before it stops playback.
 inline constexpr DWORD sessionErrorPauseMs = 1000;
 inline constexpr DWORD endOfListPauseMs = 1000;
+// How long the side bars are lit at the end of the list.
+inline constexpr DWORD endOfListShownMs = 500;
 
 // The thread's body (the parameter is not used). For ever: idle while `playing` is 0 (looking
 // every 600 ms, clearing `buffersDone`; waiting in 10 ms steps while a stop is in progress);

@@ -4,6 +4,7 @@
 
 #include "engine/buffer_memory.h"
 #include "engine/player_state.h"
+#include "engine/result_codes.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ uint32_t allocateReadBuffer(uint32_t size) {
             player.readBufferSize = size;
             return 0;
         }
-        if (size < smallestReduced) return 8;
+        if (size < smallestReduced) return resultNoMemory;
         size -= reductionStep;
     }
 }
@@ -72,14 +73,14 @@ uint32_t sizeReadBuffer() {
     uint32_t result;
     if (setting != 0 && !isPercentage(setting)) {
         uint32_t want = std::min<uint64_t>(uint64_t{static_cast<uint32_t>(setting)} * kib, need);
-        if (available < reservedMemory) return 8;
+        if (available < reservedMemory) return resultNoMemory;
         if (available > smallestReduced) available = roundDown(available - reservedMemory);
         result = allocateReadBuffer(std::min(want, available));
     } else {
         minimum = std::max(minimum, smallestMinimum);
-        if (available <= reservedMemory) return 8;
+        if (available <= reservedMemory) return resultNoMemory;
         uint32_t largest = roundDown(available - reservedMemory);
-        if (largest < minimum) return 8;
+        if (largest < minimum) return resultNoMemory;
         bool done = false;
         if (setting != 0) {
             // The largest block that can really be had, found by trying.

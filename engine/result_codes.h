@@ -7,11 +7,12 @@
 #include "platform/kernel/errors.h"
 
 inline constexpr uint32_t resultNoOutput = 1;  // the session ended before its output buffers existed
-inline constexpr uint32_t resultNoMemory = 8;
+inline constexpr uint32_t resultFileNotFound = ERROR_FILE_NOT_FOUND;
+inline constexpr uint32_t resultNoMemory = ERROR_NOT_ENOUGH_MEMORY;
 inline constexpr uint32_t resultEndOfFile = 38;  // end of file during a read, or the read was abandoned
 inline constexpr uint32_t resultDiskFull = 39;
-inline constexpr uint32_t resultInvalidParameter = 87;
-inline constexpr uint32_t resultEmptyFile = 999;
+inline constexpr uint32_t resultInvalidParameter = ERROR_INVALID_PARAMETER;
+inline constexpr uint32_t resultEmptyFile = 999;  // a file of no bytes
 inline constexpr uint32_t resultEndOfStream = 0x80391;  // no bytes remain in the file
 inline constexpr int32_t resultBadFrame = -2;
 inline constexpr uint32_t resultBufferWithoutMemory = 0x8005;

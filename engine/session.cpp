@@ -30,7 +30,6 @@ constexpr uint32_t tailAndSpareBytes = 0x5A000 + 0x12000;
 constexpr uint32_t secondUnit = 0x2D000;   // the memory check counts seconds in these
 constexpr uint32_t checkQuantum = 4608;
 constexpr uint32_t probeReserve = 0x30000;
-constexpr uint32_t allocationUnit = 0x10000;
 constexpr DWORD endSettleMs = 100;
 
 // The frames a track must exceed before its last partial buffer and its tail are written.
@@ -86,7 +85,7 @@ uint32_t startSession(bool* ringReady) {
 
     // A seek asked for before this track's first frame (a skip back while the last one ended)
     // belongs to no frame of this track: it is dropped, and the new track's frames count from 0.
-    player.seekState = 0;
+    player.seekState = seekNone;
     player.seekTarget = 0;
     player.frameCounter = 0;
     player.fastScan = 0;
@@ -193,7 +192,7 @@ uint32_t endSession(uint32_t code) {
     forgetWindow();
     // A seek asked for while the track played out (or during the wait above) has no frame left
     // to land on; it must not reach the next entry.
-    player.seekState = 0;
+    player.seekState = seekNone;
     player.seekTarget = 0;
     return code;
 }

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr uint32_t seekRequested = 2;
-constexpr uint32_t seekSkipping = 1;
 constexpr uint32_t discardFromSeconds = 4;  // rings this long hold too much stale audio for a seek
 constexpr uint32_t fastScanStride = 8;
 constexpr uint32_t granuleBytesPerChannel = samplesPerGranule * 2;
@@ -52,7 +50,7 @@ bool followSeek() {
     }
     player.playingFrame = static_cast<uint32_t>(static_cast<int32_t>(player.seekTarget));
     player.positionPinned = 1;
-    player.seekState = 0;
+    player.seekState = seekNone;
     player.seekTarget = 0;
     discardQueuedAudio();
     notifySeekLanded();
@@ -118,7 +116,7 @@ uint32_t playFrames(SessionRing& ring) {
         int prepared = prepareFrame();
         result = static_cast<uint32_t>(prepared);
         if (prepared == 0) {
-            bool decode = player.seekState == 0 || followSeek();
+            bool decode = player.seekState == seekNone || followSeek();
             int32_t frame = player.frameCounter;
             if (player.fastScan && frame % static_cast<int32_t>(fastScanStride) != 0) decode = false;
             if (decode) result = decodeIntoRing(ring);

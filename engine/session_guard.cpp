@@ -26,7 +26,7 @@ void recoverFromFault() {
     notifyMainWindow(centreBar, barLit(faultShownMs));
     notifyMainWindow(sideBars, barLit(faultShownMs));
 
-    player.seekState = 0;
+    player.seekState = seekNone;
     player.playing = 0;
     player.paused = 0;
     player.closeDeviceAfter = 1;

@@ -24,7 +24,7 @@ constexpr int32_t earlyFrames = 5;          // the reference bit rate follows th
 
 enum class Step { found, notFound, searchOn };
 
-bool seeking() { return player.seekState != 0; }
+bool seeking() { return player.seekState != seekNone; }
 bool isMono(const uint8_t* h) { return (h[3] >> 6) == 3; }
 uint32_t bitrateIndexOf(const uint8_t* h) { return h[2] >> 4; }
 bool badBitrate(const uint8_t* h) { return bitrateIndexOf(h) == 0 || bitrateIndexOf(h) == 15; }

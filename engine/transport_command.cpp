@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr uint32_t seekRequested = 2;
 // Before looking at a thread that may just be ending, give it a moment.
 constexpr DWORD settleFirstMs = 10, settleThenMs = 32;
 
@@ -53,7 +52,7 @@ void moveTo(int32_t step) {
 }
 
 void skipBack() {
-    if (!player.playing || player.paused || player.seekState != 0) return;
+    if (!player.playing || player.paused || player.seekState != seekNone) return;
     player.seekTarget = std::max(static_cast<int32_t>(player.frameCounter) - skipBackFrames, 0);
     player.seekState = seekRequested;
 }

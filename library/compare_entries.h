@@ -8,15 +8,9 @@
 #include <string_view>
 
 #include "platform/types.h"
+#include "settings/settings_state.h"  // the sort keys
 
 struct PlayEntry;
-
-// Sort keys (`sortKey`; only its low byte counts).
-inline constexpr uint32_t sortByShuffle = 0;
-inline constexpr uint32_t sortByTitle = 1;
-inline constexpr uint32_t sortByArtist = 2;
-inline constexpr uint32_t sortByPlayOrder = 3;
-inline constexpr uint32_t sortBySize = 4;
 
 // The list view's comparison callback: `a` and `b` are rows' item data (PlayEntry pointers).
 // Negative when a sorts before b, 0 when the key sees no difference, positive otherwise.

@@ -35,3 +35,4 @@ uint32_t scanMediaTree(TreeEntryStore* tree, LPCWSTR mask, uint32_t depth, uint3
 uint32_t findMountedVolumes();
 
 inline constexpr uint32_t mediaTreeListsFiles = 2046;  // the maxCount that lists media files
+inline constexpr uint32_t treeFileBit = 1;  // in a tree record's word (depth << 16): a file, not a folder

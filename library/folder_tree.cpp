@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr uint32_t treeFileBit = 1;
 constexpr uint32_t depthMask = 0x3FFF;
 constexpr uint32_t firstNetDownError = 10000, lastNetDownError = 11001;
 constexpr size_t errorLineChars = 48;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "engine/player_hooks.h"
 #include "library/list_texts.h"
 #include "library/play_entry.h"
 #include "library/play_list.h"
@@ -25,8 +26,6 @@ constexpr int gradientWidth = 240;
 constexpr int gradientTopRow = 8;
 constexpr int greyRightOfSize = 220;
 constexpr int captionLeft = 5, captionTop = 2;
-constexpr int nameColumn = 1, sizeColumn = 2;
-constexpr size_t shortestCaptionName = 5;
 constexpr int listDrawingBrush = 5;
 
 // The name column 1 shows instead of the product caption; empty while nothing plays. Guarded by

@@ -25,8 +25,6 @@ constexpr int listLeft = 0, listTop = 97, listWidth = 238, listHeight = 186;
 constexpr DWORD listStyle = WS_CHILD | WS_BORDER | LVS_REPORT | LVS_NOSORTHEADER;
 constexpr DWORD listExtendedStyle = LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_ONECLICKACTIVATE;
 constexpr int columnWidths[] = {41, 208, 60};
-constexpr int orderColumn = 0, nameColumn = 1, sizeColumn = 2;
-constexpr DWORD gestureInfoSize = 20;
 
 LRESULT sendToList(UINT message, WPARAM wParam, LPARAM lParam) {
     return SendMessageW(listModel.listView, message, wParam, lParam);
@@ -116,7 +114,7 @@ LRESULT listViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         }
     }
     if (message == WM_LBUTTONDOWN && ui.shRecognizeGesture) {
-        SHRGINFO gesture{gestureInfoSize, window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)},
+        SHRGINFO gesture{SHRGINFO_HANDHELD_SIZE, window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)},
                          SHRG_RETURNCMD | SHRG_NOANIMATION};
         if (ui.shRecognizeGesture(&gesture) == GN_CONTEXTMENU) return 0;
     }

@@ -13,6 +13,7 @@
 #include "platform/user/types.h"
 
 inline constexpr int listViewId = 5201;
+inline constexpr int orderColumn = 0, nameColumn = 1, sizeColumn = 2;  // the list view's columns
 
 struct PlayListModel {
     EntryStore playList;        // its count is the player's `listCount`

@@ -12,7 +12,6 @@ namespace {
 
 constexpr uint32_t workBlockBytes = 32768;
 constexpr uint32_t textGranule = 4096;
-constexpr WCHAR byteOrderMark = 0xFEFF;
 
 // How one kind of file is read: lines come in pieces of at most 767 bytes or 383 UTF-16 units,
 // and reading stops once the work block might not hold the next line.

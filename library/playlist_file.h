@@ -12,6 +12,7 @@
 inline constexpr uint32_t playListReadAnsi = 0;     // read as single-byte text
 inline constexpr uint32_t playListReadUtf16 = 6688;  // read as UTF-16
 inline constexpr uint32_t playListCannotOpen = 2;
+inline constexpr WCHAR byteOrderMark = 0xFEFF;  // the first character of a UTF-16 play-list file
 
 // Replaces the lines of the previous file with those of `path`. Returns playListReadAnsi or
 // playListReadUtf16 (with no lines when memory runs out), or playListCannotOpen.

@@ -11,6 +11,7 @@
 #include "library/library_state.h"
 #include "library/list_rows.h"
 #include "library/play_list.h"
+#include "library/playlist_file.h"
 #include "platform/kernel/crt_files.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/files.h"
@@ -30,7 +31,6 @@ constexpr size_t playListFolderChars = 4;
 constexpr size_t longestTarget = 255;
 constexpr uint32_t mostSavedRows = 99;
 constexpr uint32_t megabytesKept = 1024;
-constexpr WCHAR byteOrderMark = 0xFEFF;
 constexpr const WCHAR* savingCaption = u"Orvix: SAVELST stopped";
 
 WCHAR lower(WCHAR c) { return c >= u'A' && c <= u'Z' ? static_cast<WCHAR>(c - u'A' + u'a') : c; }

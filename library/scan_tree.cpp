@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr uint32_t treeFileBit = 1;
 constexpr uint32_t folderStepFull = ERROR_NO_MORE_FILES;  // a tree's folder step reached a limit
 
 uint32_t treeWord(uint32_t depth, bool isFile) { return depth << 16 | (isFile ? treeFileBit : 0); }

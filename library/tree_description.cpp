@@ -1,10 +1,11 @@
 #include "library/tree_description.h"
 
+#include "engine/player_state.h"
+
 namespace {
 
 constexpr std::u16string_view separators = u"\\/";
 constexpr size_t longestParentSource = 512;  // a root this long or longer gets no parent
-constexpr uint32_t mp3Source = 0;
 constexpr char16_t rootFolder = u'\\';
 
 bool endsWithSeparator(std::u16string_view text) {

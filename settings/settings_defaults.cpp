@@ -18,7 +18,6 @@ constexpr uint32_t defaultMinReadBufferKb = 256;
 constexpr uint32_t defaultBufferSeconds = 2;
 constexpr uint32_t defaultBufferCountHint = 16;
 constexpr uint32_t defaultReadChunkKb = 128;
-constexpr uint32_t defaultMappingThreshold = 0x600000;
 
 constexpr uint8_t defaultFocusPosition = 10;
 constexpr uint8_t defaultChannelGainPosition = 5;
@@ -28,9 +27,7 @@ constexpr uint32_t minHoldCount = 8;
 constexpr uint32_t maxHoldCount = 32;
 constexpr uint32_t defaultArtistMarks = 0x005D005B;  // "[" and "]"
 
-constexpr int32_t schemeText = 0xF0F0F0, schemeBack = 0x000060;
 constexpr int32_t greyFirstStartText = 0x404040, greyFirstStartBack = 0xF0F0F0;
-constexpr int32_t listText = 0x000000, listBack = 0x60D0E0;
 
 void setText(WCHAR (&target)[PATH_SLOT_SIZE], const WCHAR* text) {
     size_t length = std::min<size_t>(std::char_traits<WCHAR>::length(text), PATH_SLOT_CHARS);
@@ -62,7 +59,7 @@ void applySettingsDefaults() {
     setText(settings.viewer, u"xdg-open");
     settings.recurse = 1;
     settings.browseFiles = 1;
-    player.sourceIndex = 0;
+    player.sourceIndex = mp3Source;
     // Both are read from the store only while unset; a zero record would never load them.
     if (player.audioQuirks == 0) player.audioQuirks = -1;
     if (player.panelOptions == 0) player.panelOptions = -1;
@@ -78,7 +75,7 @@ void applySettingsDefaults() {
 }
 
 void normaliseSettings() {
-    player.sourceIndex = 0;
+    player.sourceIndex = mp3Source;
     if (settings.playMode != 0 && settings.playMode != 4) settings.playMode = 0;
     if (settings.pathSlots[0][0] == 0) setSlot(0, u"*.txt");
     if (settings.pathSlots[2][0] == 0) setSlot(2, u"*.txt");
@@ -109,8 +106,8 @@ void normaliseSettings() {
 
     // A greyscale display draws its first start, before anything was stored, dark on light.
     const bool greyFirstStart = settings.colourDisplay == 0 && settings.settingsVersion == 0;
-    unsetToDefault(settings.schemeTextColour, greyFirstStart ? greyFirstStartText : schemeText);
-    unsetToDefault(settings.schemeBackColour, greyFirstStart ? greyFirstStartBack : schemeBack);
-    unsetToDefault(settings.listTextColour, listText);
-    unsetToDefault(settings.listBackColour, listBack);
+    unsetToDefault(settings.schemeTextColour, greyFirstStart ? greyFirstStartText : defaultSchemeText);
+    unsetToDefault(settings.schemeBackColour, greyFirstStart ? greyFirstStartBack : defaultSchemeBack);
+    unsetToDefault(settings.listTextColour, defaultListText);
+    unsetToDefault(settings.listBackColour, defaultListBack);
 }

@@ -2,6 +2,12 @@
 // The two ends of a settings load: the built-in defaults before the stored values are read,
 // and the normalisation of what is still unset afterwards.
 
+#include <cstdint>
+
+// The colours a colour display starts with (COLORREF values): the panel's scheme and the list.
+inline constexpr int32_t defaultSchemeText = 0xF0F0F0, defaultSchemeBack = 0x000060;
+inline constexpr int32_t defaultListText = 0x000000, defaultListBack = 0x60D0E0;
+
 // Built-in defaults of the stored settings, the play-list options and the engine's buffer
 // settings; marks `audioQuirks` and `panelOptions` unset when they are 0.
 void applySettingsDefaults();

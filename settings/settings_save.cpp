@@ -2,14 +2,13 @@
 #include "settings/registry_values.h"
 #include "settings/settings.h"
 #include "settings/settings_key.h"
+#include "settings/settings_names.h"
 #include "settings/settings_state.h"
 
 namespace {
 
-constexpr uint32_t sortByPlayOrder = 3;
 constexpr uint32_t savedVersion = 8;
 constexpr uint32_t bracketMarks = 0x005D005B;  // "[" and "]"
-constexpr int storedPresets = EQ_PRESET_COUNT - 1;
 
 // A stored 0 means "no volume kept" and loads as the default (loud) volume, so a muted
 // bar is kept as the quietest volume that still comes back.
@@ -35,23 +34,23 @@ uint32_t saveSettings() {
         for (int b = 0; b < 4; ++b) centres[i + b] = static_cast<uint8_t>(*entry >> (8 * b));
     }
 
-    writeDword(key, u"noZuxtxt", settings.noLogFile);
-    writeDword(key, u"noicon", player.panelOptions == -1 ? 0 : static_cast<uint32_t>(player.panelOptions));
-    writeDword(key, u"artmarks", artistMarksToSave());
-    writeDword(key, u"savevol", player.volume == 0 ? quietestKeptVolume : player.volume);
-    writeBytes(key, u"gain2", &settings.channelGainPositions[0][0], sizeof settings.channelGainPositions);
-    writeBytes(key, u"EQ3", &equalizer.eqPresetPositions[1][0], storedPresets * EQ_POSITION_BYTES);
-    writeBytes(key, u"EQ3_Q10", equalizer.eqQ10Table, sizeof equalizer.eqQ10Table);
-    writeBytes(key, u"EQ3_CF", centres, sizeof centres);
-    writeDword(key, u"EQselect", equalizer.eqPreset);
-    writeBytes(key, u"EQactive", settings.eqFocusPositions, sizeof settings.eqFocusPositions);
-    writeString(key, u"fmask", settings.pathSlots[12]);
-    writeString(key, u"plfile", settings.pathSlots[0]);
-    writeDword(key, u"play", settings.playMode);
-    writeDword(key, u"lvso", settings.sortKey);
-    writeDword(key, u"hwispoppy", static_cast<uint32_t>(player.audioQuirks));
-    writeDword(key, u"hwholdcnt", player.holdCount);
-    status = writeDword(key, u"z", savedVersion);
+    writeDword(key, valueNoLogFile, settings.noLogFile);
+    writeDword(key, valuePanelOptions, player.panelOptions == -1 ? 0 : static_cast<uint32_t>(player.panelOptions));
+    writeDword(key, valueArtistMarks, artistMarksToSave());
+    writeDword(key, valueVolume, player.volume == 0 ? quietestKeptVolume : player.volume);
+    writeBytes(key, valueChannelGains, &settings.channelGainPositions[0][0], sizeof settings.channelGainPositions);
+    writeBytes(key, valuePresetPositions, &equalizer.eqPresetPositions[1][0], storedPresets * EQ_POSITION_BYTES);
+    writeBytes(key, valueQ10Table, equalizer.eqQ10Table, sizeof equalizer.eqQ10Table);
+    writeBytes(key, valueCentreTable, centres, sizeof centres);
+    writeDword(key, valuePreset, equalizer.eqPreset);
+    writeBytes(key, valueEqFocus, settings.eqFocusPositions, sizeof settings.eqFocusPositions);
+    writeString(key, valueFileMask, settings.pathSlots[fileMaskSlot]);
+    writeString(key, valuePlayListFile, settings.pathSlots[playListFileSlot]);
+    writeDword(key, valuePlayMode, settings.playMode);
+    writeDword(key, valueSortKey, settings.sortKey);
+    writeDword(key, valueAudioQuirks, static_cast<uint32_t>(player.audioQuirks));
+    writeDword(key, valueHoldCount, player.holdCount);
+    status = writeDword(key, valueVersion, savedVersion);
 
     // The values reach the disk when the key is closed: a failure there is the save's result.
     LONG closed = RegCloseKey(key);

@@ -14,6 +14,13 @@ inline constexpr int PATH_SLOT_CHARS = 260;  // characters a slot holds, as many
 inline constexpr int PATH_SLOT_SIZE = PATH_SLOT_CHARS + 1;  // with the terminator
 inline constexpr int CHANNEL_GAIN_BARS = 2;
 
+// Sort keys (`sortKey`; only its low byte counts). The play order is never kept.
+inline constexpr uint32_t sortByShuffle = 0;
+inline constexpr uint32_t sortByTitle = 1;
+inline constexpr uint32_t sortByArtist = 2;
+inline constexpr uint32_t sortByPlayOrder = 3;
+inline constexpr uint32_t sortBySize = 4;
+
 struct SettingsState {
     uint32_t settingsVersion = 0;  // "z" as read; 0 means nothing was stored yet
 
@@ -22,7 +29,7 @@ struct SettingsState {
     WCHAR pathSlots[PATH_SLOT_COUNT][PATH_SLOT_SIZE] = {};  // slot = 12 x browseFiles + 2 x source
     uint32_t recurse = 0;
     uint32_t browseFiles = 0;
-    uint32_t sortKey = 0;  // "lvso": 0 shuffle, 1 title, 2 artist, 3 play order, 4 size
+    uint32_t sortKey = 0;  // "lvso": sortByShuffle ... sortBySize
     uint32_t artistMarks = 0xFFFFFFFF;  // low word opening, high word closing character; 0xFFFF unset
     int32_t skipNetworkFolder = -1;  // -1 unset
     int32_t restoreListAtStart = -1;  // -1 unset

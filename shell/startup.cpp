@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/panel_options.h"
 #include "engine/player_state.h"
 #include "engine/player_thread.h"
 #include "library/playlist_folder.h"
@@ -34,7 +35,6 @@
 namespace {
 
 constexpr int mostScreenBits = 30;
-constexpr int32_t drawnHeaderOff = 0x10000;  // `panelOptions`: the list header gets plain captions
 constexpr WORD programIconId = 101, gradientId = 103, keyboardIconId = 105;
 
 struct StartArguments {
@@ -62,8 +62,6 @@ void recordUiThread(HINSTANCE instance) {
     player.uiThread = GetCurrentThread();
     player.uiThreadId = GetCurrentThreadId();
     player.currentPath.publish(u"");
-    player.decodePriority = THREAD_PRIORITY_ABOVE_NORMAL;
-    player.normalPriority = THREAD_PRIORITY_NORMAL;
     ui.instance = instance;
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
 }
@@ -100,7 +98,7 @@ void startPlayerThread() {
 DWORD startAndRun(void* parameter) {
     const auto& start = *static_cast<const StartArguments*>(parameter);
     SetKMode(TRUE);
-    player.fileHandle = INVALID_HANDLE_VALUE;
+    primePlayerState();
     player.timingFlags = -1;
     stage(10);
     const WCHAR* commandLine = start.commandLine ? start.commandLine : u"";
@@ -122,7 +120,7 @@ DWORD startAndRun(void* parameter) {
     loadResources(start.instance);
     stage(45);
     loadSettings(SETTINGS_LOAD_FULL);
-    if (player.panelOptions & drawnHeaderOff) ui.drawnHeader = 0;
+    if (player.panelOptions & optionPlainHeader) ui.drawnHeader = 0;
     stage(52);
     dropLogWhenSwitchedOff(commandLine);
     stage(60);

@@ -6,8 +6,8 @@
 #include "platform/user/focus.h"
 #include "platform/user/paint.h"
 #include "platform/user/window_pos.h"
-#include "ui/panel_activation.h"
 #include "ui/ui_state.h"
+#include "ui/window_places.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/user/focus.h"
 #include "ui/draw_elements.h"
 #include "ui/panel_elements.h"
-#include "ui/track_bars.h"
+#include "ui/track_bar_ring.h"
 #include "ui/ui_state.h"
 #include "ui/wide_format.h"
 

@@ -44,7 +44,6 @@ constexpr RECT bottomBand{0, 283, 240, 320};
 constexpr RECT panelBand{0, 98, 240, 320};
 constexpr int iconLeft = 103, iconTop = 110;
 constexpr DWORD iconShownMs = 255;
-constexpr DWORD tapHoldMs = 80;
 constexpr int panelBackgroundBrush = 20;
 
 HMENU controlId(int id) { return reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)); }

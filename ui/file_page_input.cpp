@@ -59,7 +59,7 @@ void rebuildPage(HWND window) { SendMessageW(window, WM_PLAYERNOTIFY, notifyFile
 // Step 3 of APPLY and CANCEL: while playing, the MP3 source once the player has started an
 // entry, else the WAV source; then the page closes.
 void leavePage(HWND window) {
-    if (player.playing) player.sourceIndex = player.playerEntryState == ENTRY_STARTED ? 0 : 1;
+    if (player.playing) player.sourceIndex = player.playerEntryState == ENTRY_STARTED ? mp3Source : wavSource;
     SendMessageW(window, WM_PLAYERNOTIFY, notifyFilePage, 0);
 }
 

@@ -5,7 +5,7 @@
 #include "platform/user/messages.h"
 #include "platform/user/paint.h"
 #include "platform/user/window.h"
-#include "ui/track_bars.h"
+#include "ui/track_bar_ring.h"
 #include "ui/ui_state.h"
 
 namespace {

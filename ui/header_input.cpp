@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr DWORD gestureInfoSize = 20;
 constexpr int headerColumns = 3;
 constexpr int listColumn = 0, sortColumn = 1;
 constexpr int sortMenuRight = 10, sortMenuBottom = 82, sortMenuStep = 18;
@@ -66,7 +65,7 @@ bool menuForHold(HWND header, POINT at, bool* menuShown) {
     int column = columnAt(header, at);
     HMENU menu = menuOf(column);
     if (!menu || !ui.shRecognizeGesture) return true;
-    SHRGINFO gesture{gestureInfoSize, header, at, SHRG_RETURNCMD};
+    SHRGINFO gesture{SHRGINFO_HANDHELD_SIZE, header, at, SHRG_RETURNCMD};
     if (ui.shRecognizeGesture(&gesture) != GN_CONTEXTMENU) return true;
     *menuShown = true;
     POINT screen = at;

@@ -7,14 +7,13 @@
 #include "platform/user/messages.h"
 #include "ui/display_power.h"
 #include "ui/equalizer_page.h"
+#include "ui/stylus_input.h"
+#include "ui/transport_row.h"
 #include "ui/ui_state.h"
 
 namespace {
 
-constexpr int transportY = 300;
-constexpr int previousX = 17, playX = 119, pauseX = 153, stopX = 187, nextX = 221;
-constexpr int fastForwardX = 85;
-constexpr DWORD tapHoldMs = 80;
+void tapButton(HWND window, int button) { tapAt(window, transportTapX(button), transportTapY); }
 
 // Left and right act as the fourth and second buttons, the volume keys as up and down.
 UINT mappedKey(UINT key) {
@@ -31,7 +30,7 @@ bool option(int32_t bit) { return (player.panelOptions & bit) != 0; }
 
 // A lift over fast forward alone: ends a fast scan that is held.
 void releaseFastForward(HWND window) {
-    SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(fastForwardX, transportY));
+    SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(transportTapX(transportFastForward), transportTapY));
 }
 
 }  // namespace
@@ -50,18 +49,18 @@ LRESULT keyInput(HWND window, UINT, WPARAM key, LPARAM) {
             if (option(optionNoPlayKeys) || (option(optionNoPlayKeysInDark) && ui.displayOff)) return 0;
             if (!onPanel) return 0;
             if (button == VK_APP2) {
-                tapAt(window, nextX, transportY);
+                tapButton(window, transportNext);
             } else {
                 // Both land on the shared play/pause face, which picks by `playing`.
-                tapAt(window, player.playing && !player.paused ? pauseX : playX, transportY);
+                tapButton(window, player.playing && !player.paused ? transportPause : transportPlay);
             }
             return 0;
         }
         case VK_APP1:
-            if (onPanel) tapAt(window, previousX, transportY);
+            if (onPanel) tapButton(window, transportPrevious);
             return 0;
         case VK_APP3:
-            if (onPanel) tapAt(window, stopX, transportY);
+            if (onPanel) tapButton(window, transportStop);
             return 0;
         case VK_UP:
         case VK_DOWN: {

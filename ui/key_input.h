@@ -3,13 +3,8 @@
 // transport buttons, so that keys and stylus share one path; the display key switches the
 // display, and a button press never lights a display the user switched off.
 
+#include "engine/panel_options.h"
 #include "platform/user/types.h"
-
-// `panelOptions` bits read here.
-inline constexpr int32_t optionNoPlayKeys = 0x8;          // play/pause and next keys do nothing
-inline constexpr int32_t optionNoPlayKeysInDark = 0x10;   // the same while the display is off
-inline constexpr int32_t optionNoVolumeKeysInDark = 0x20;
-inline constexpr int32_t optionNoActionKey = 0x80;
 
 // WM_KEYDOWN (also hotKeyInput's, with message 0). Left and the fourth button play or pause,
 // right and the second button skip to the next entry, the first goes back, the third stops

@@ -1,5 +1,6 @@
 #include "ui/list_notifications.h"
 
+#include "engine/panel_options.h"
 #include "engine/player_state.h"
 #include "library/list_rows.h"
 #include "library/play_list.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr int sidewaysScroll = 500;
 constexpr LONG leftmostLabel = 6;  // row 0's label starts at least here while the list is not scrolled sideways
-constexpr int playButton = 3;
 constexpr uint32_t playButtonAtRest = 1;  // bit 0: button 0, outside the button drawn
 
 class RaisedPriority {
@@ -84,7 +84,7 @@ LRESULT rowActivated(const NMITEMACTIVATE* activation) {
     if (!player.playing) listModel.reloadOrder = 1;
     stopPlayback();
     player.playing = 1;
-    drawTransport(nullptr, playButton, 1, playButtonAtRest);
+    drawTransport(nullptr, transportPlay, 1, playButtonAtRest);
     return 0;
 }
 

@@ -17,10 +17,6 @@ constexpr DWORD showBars = SHFS_SHOWTASKBAR | SHFS_SHOWSIPBUTTON | SHFS_SHOWSTAR
 
 }  // namespace
 
-void shellFullScreen(HWND window, DWORD flags) {
-    if (ui.shFullScreen) ui.shFullScreen(window, flags);
-}
-
 LRESULT onActivate(HWND window, UINT, WPARAM wParam, LPARAM) {
     WORD state = LOWORD(wParam);
     if (state == WA_ACTIVE || state == WA_CLICKACTIVE) {

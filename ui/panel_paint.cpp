@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int gradientWidth = 238, gradientHeight = 30;
-constexpr int transportRowTop = 288;
 constexpr WORD keyboardIconX = 202, keyboardIconY = 297;
 
 void drawTransportBackground(HDC dc) {

@@ -32,6 +32,7 @@
 #include "ui/track_bars.h"
 #include "ui/ui_state.h"
 #include "ui/wide_format.h"
+#include "ui/window_places.h"
 
 namespace {
 

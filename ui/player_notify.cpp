@@ -2,6 +2,7 @@
 
 #include "engine/notify.h"
 #include "engine/player_state.h"
+#include "library/play_list.h"
 #include "platform/controls/list_view.h"
 #include "platform/kernel/threads.h"
 #include "platform/user/focus.h"
@@ -18,9 +19,6 @@
 
 namespace {
 
-constexpr int listViewId = 5201;
-constexpr DWORD tapHoldMs = 80;
-constexpr int playPauseX = 119, transportY = 300;
 
 void showBar(uint32_t which, LPARAM argument) {
     bool lit = LOWORD(static_cast<uintptr_t>(argument)) != 0;
@@ -67,7 +65,7 @@ void panelTap(HWND window, LPARAM which) {
         tapStylus(window, tab.left, tab.top, tapHoldMs);
         InvalidateRect(window, &PAGE_AREA, TRUE);
     } else if (which == tapPlayPause) {
-        tapStylus(window, playPauseX, transportY, 0);
+        tapStylus(window, transportTapX(transportPlay), transportTapY, 0);
     }
 }
 

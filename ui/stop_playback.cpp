@@ -11,12 +11,10 @@
 
 namespace {
 
-constexpr uint32_t mp3Source = 0;
-constexpr int playButton = 3;
 
 void drawStopped() {
     if (onUiThread()) {
-        drawTransport(nullptr, playButton, 2, 0);
+        drawTransport(nullptr, transportPlay, 2, 0);
         drawStatusBars(nullptr, centreSegment | sideSegments, 0, 0);
     } else if (ui.mainWindow) {
         PostMessageW(ui.mainWindow, WM_PLAYERNOTIFY, notifyRedrawTransport, 0);
@@ -34,7 +32,7 @@ uint32_t stopPlayback() {
         player.abortDecode = 1;
         resetOutput();
     }
-    player.seekState = 0;
+    player.seekState = seekNone;
     player.playing = 0;
     player.paused = 0;
     // A ring longer than the setting now allows is made anew, on a device opened again.

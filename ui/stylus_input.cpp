@@ -18,11 +18,9 @@ namespace {
 constexpr int tabRowTop = 1, tabRowBottom = 165;
 constexpr int transportZoneTop = 171, transportZoneBottom = 319;
 constexpr int buttonTop = 290;
-constexpr int buttonWidth = 34;
-constexpr int sharedFaceFrom = 103, sharedFaceTo = 169, sharedFaceAt = 115;
+constexpr int sharedZoneFrom = 103, sharedZoneTo = 169, sharedZoneAt = 115;
 constexpr int closeWidenLeft = 6, closeWidenRight = 4;
 constexpr int tabCount = elementSipCell + 1;
-constexpr int playButton = 3, pauseButton = 4;
 
 bool onTab(int i, int x, int y) {
     const PanelElement& e = panelElements[i];
@@ -43,9 +41,9 @@ int tabAt(int x, int y) {
 
 int buttonAt(int x, int y) {
     if (y < buttonTop || y > transportZoneBottom) return -1;
-    if (x >= sharedFaceFrom && x <= sharedFaceTo) x = sharedFaceAt;
+    if (x >= sharedZoneFrom && x <= sharedZoneTo) x = sharedZoneAt;
     for (int k = 0; k < TRANSPORT_BUTTONS; ++k) {
-        if (x >= buttonWidth * k + 1 && x <= buttonWidth * k + buttonWidth - 1) return k;
+        if (x >= transportButtonWidth * k + 1 && x <= transportButtonWidth * k + transportButtonWidth - 1) return k;
     }
     return -1;
 }
@@ -105,7 +103,7 @@ void transportRow(HWND window, UINT message, int x, int y) {
     }
     if (message == WM_MOUSEMOVE) return;
     int code = k;
-    if (k == playButton || k == pauseButton) code = player.playing ? pauseButton : playButton;
+    if (k == transportPlay || k == transportPause) code = player.playing ? transportPause : transportPlay;
     if (message == WM_LBUTTONDOWN) {
         ui.transportPressedMask |= 1u << code;
         if (code == static_cast<int>(commandFastForward) && player.playing && !player.paused) player.fastScan = 1;

@@ -16,6 +16,9 @@
 // take the stylus instead (file_page_input.h). Returns 0.
 LRESULT stylusInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// How long the panel's own synthetic taps hold the stylus down.
+inline constexpr DWORD tapHoldMs = 80;
+
 // A tap handed straight to stylusInput (wParam 0): the stylus-down at (x, y), `holdMs`
 // milliseconds, the stylus-up.
 void tapStylus(HWND window, int x, int y, DWORD holdMs);

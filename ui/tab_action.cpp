@@ -1,5 +1,6 @@
 #include "ui/tab_action.h"
 
+#include "engine/panel_options.h"
 #include "engine/player_state.h"
 #include "platform/kernel/beep.h"
 #include "platform/kernel/time.h"
@@ -8,6 +9,7 @@
 #include "platform/user/paint.h"
 #include "ui/equalizer_page.h"
 #include "ui/panel_activation.h"
+#include "ui/panel_elements.h"
 #include "ui/player_notify.h"
 #include "ui/readouts.h"
 #include "ui/status_bars.h"
@@ -17,8 +19,6 @@
 
 namespace {
 
-constexpr uint32_t tabFullScreen = 0, tabClose = 4, tabSipCell = 5;
-constexpr int32_t optionNoCloseBeep = 0x2;
 constexpr DWORD afterStopMs = 33;
 constexpr LPARAM showFilePage = 1;
 
@@ -42,12 +42,12 @@ void drawBarsAtRest(HDC dc) { drawStatusBars(dc, centreSegment | sideSegments, 0
 
 uint32_t tabAction(HWND window, HDC dc, uint32_t code, int x, int) {
     switch (code) {
-        case tabFullScreen: setFullScreen(window); return 0;
+        case elementFullScreenTab: setFullScreen(window); return 0;
         case pageFile:
         case pageEqualizer:
         case pageId: return showPage(window, dc, code, x);
-        case tabClose: closeTab(); return 0;
-        case tabSipCell: ui.sipAutoOff = 1 - ui.sipAutoOff; return 0;
+        case elementClose: closeTab(); return 0;
+        case elementSipCell: ui.sipAutoOff = 1 - ui.sipAutoOff; return 0;
         default: return 0;
     }
 }

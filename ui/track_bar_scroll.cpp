@@ -7,7 +7,7 @@
 #include "platform/user/message_queue.h"
 #include "settings/settings_state.h"
 #include "ui/eq_labels.h"
-#include "ui/track_bars.h"
+#include "ui/track_bar_ring.h"
 
 namespace {
 

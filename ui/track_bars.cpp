@@ -15,8 +15,6 @@
 #include "ui/track_bar_scroll.h"
 #include "ui/ui_state.h"
 
-TrackBarState trackBars{};
-
 namespace {
 
 constexpr DWORD barStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
@@ -133,38 +131,4 @@ void showGainControls(bool show) {
 void showVolumeControl(bool show) {
     setShown(trackBars.volumeBar, show, SWP_NOACTIVATE);
     if (show && ui.panelPage == pageEqualizer) focusRingBarWithin(VOLUME_RING, VOLUME_RING);
-}
-
-HWND barAtRing(int position) {
-    if (position < 0 || position >= RING_POSITIONS) return nullptr;
-    if (position < EQ_BARS) return trackBars.eqBars[position].window;
-    if (position < VOLUME_RING) return trackBars.gainBars[position - FIRST_GAIN_RING].window;
-    return trackBars.volumeBar.window;
-}
-
-int ringOf(HWND bar) {
-    if (!bar) return -1;
-    for (int position = 0; position < RING_POSITIONS; ++position) {
-        if (barAtRing(position) == bar) return position;
-    }
-    return -1;
-}
-
-WNDPROC previousProcedureOf(HWND bar) {
-    int position = ringOf(bar);
-    if (position < 0) return nullptr;
-    if (position < EQ_BARS) return trackBars.eqBars[position].previous;
-    if (position < VOLUME_RING) return trackBars.gainBars[position - FIRST_GAIN_RING].previous;
-    return trackBars.volumeBar.previous;
-}
-
-int currentRingPosition() {
-    uint8_t& stored = settings.eqFocusPositions[equalizer.eqPreset];
-    if (stored >= RING_POSITIONS) stored = 0;
-    return stored;
-}
-
-void setCurrentRingPosition(int position) {
-    if (position < 0 || position >= RING_POSITIONS) return;
-    settings.eqFocusPositions[equalizer.eqPreset] = static_cast<uint8_t>(position);
 }

@@ -8,12 +8,7 @@
 
 namespace {
 
-constexpr int buttonWidth = 34;
-constexpr int rowTop = 288, rowBottom = 319;
-constexpr int rowRight = 238;
 constexpr int sharedFaceFrom = 131, sharedFaceTo = 141;  // no separator inside play/pause
-
-constexpr int play = 3, pause = 4;
 
 struct Shape {
     enum Kind { Line, Triangle, Box } kind;
@@ -45,15 +40,15 @@ constexpr Icon icons[TRANSPORT_BUTTONS] = {
 };
 
 void separator(HDC dc, int x) {
-    if (x == 0 || x == rowRight || (x >= sharedFaceFrom && x <= sharedFaceTo)) return;
-    MoveToEx(dc, x, rowTop, nullptr);
-    LineTo(dc, x, rowBottom);
+    if (x == 0 || x == transportRowRight || (x >= sharedFaceFrom && x <= sharedFaceTo)) return;
+    MoveToEx(dc, x, transportRowTop, nullptr);
+    LineTo(dc, x, transportRowBottom);
 }
 
 HBRUSH iconFill(int button, bool pressed) {
-    if (pressed) return ui.brushes[button >= play && button <= 5 ? 19 : 2];
-    if (player.paused && (button == play || button == pause)) return ui.brushes[2];
-    if (button == play && player.playing && !player.paused) return ui.brushes[3];
+    if (pressed) return ui.brushes[button >= transportPlay && button <= transportStop ? 19 : 2];
+    if (player.paused && (button == transportPlay || button == transportPause)) return ui.brushes[2];
+    if (button == transportPlay && player.playing && !player.paused) return ui.brushes[3];
     return ui.brushes[21];
 }
 
@@ -79,8 +74,8 @@ int drawTransport(HDC dc, int first, int count, uint32_t pressedBits) {
     DrawingScope scope(dc);
     for (int button = first; button < first + count; ++button) {
         scope.select(ui.pens[17]);
-        separator(scope.dc(), button * buttonWidth);
-        separator(scope.dc(), button * buttonWidth + buttonWidth);
+        separator(scope.dc(), button * transportButtonWidth);
+        separator(scope.dc(), button * transportButtonWidth + transportButtonWidth);
         scope.select(ui.pens[18]);
         scope.select(iconFill(button, (pressedBits >> button) & 1u));
         drawIcon(scope.dc(), icons[button]);

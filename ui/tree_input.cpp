@@ -10,6 +10,7 @@
 #include "platform/gdi/draw.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/files.h"
+#include "platform/shell/gesture.h"
 #include "platform/user/menu.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/window.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr DWORD gestureInfoSize = 20;
 constexpr int menuLeft = 2, menuBelowTap = 93;
 constexpr int treeBackgroundBrush = 17;
 constexpr int treeMenuItems = 5;
@@ -74,7 +74,7 @@ bool heldOnPlayList(HWND tree, LPARAM lParam, LRESULT* answer) {
     HTREEITEM item = selectAt(tree, at, &entry);
     if (!entry) return false;
     bool offersMenu = isPlayListFile(*entry) && ui.treeMenu;
-    SHRGINFO gesture{gestureInfoSize, tree, at, SHRG_RETURNCMD | (offersMenu ? 0 : SHRG_NOANIMATION)};
+    SHRGINFO gesture{SHRGINFO_HANDHELD_SIZE, tree, at, SHRG_RETURNCMD | (offersMenu ? 0 : SHRG_NOANIMATION)};
     if (ui.shRecognizeGesture(&gesture) != GN_CONTEXTMENU || !offersMenu) return false;
 
     std::u16string path(entry->path);

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr uint32_t mp3Source = 0;
 
 LRESULT itemExpanding(const NMTREEVIEWW* change) {
     TVITEMW item{};

@@ -31,7 +31,7 @@ bool movedAway(const platform::StylusState& s) {
 }  // namespace
 
 DWORD SHRecognizeGesture(SHRGINFO* info) {
-    if (!info || (info->cbSize != 20 && info->cbSize != sizeof(SHRGINFO)) || !(info->dwFlags & SHRG_RETURNCMD)) {
+    if (!info || (info->cbSize != SHRGINFO_HANDHELD_SIZE && info->cbSize != sizeof(SHRGINFO)) || !(info->dwFlags & SHRG_RETURNCMD)) {
         return 0;
     }
     uint32_t press = platform::pressBeingHandled();

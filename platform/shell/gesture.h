@@ -10,8 +10,10 @@ inline constexpr DWORD SHRG_LONGDELAY = 0x0008;
 inline constexpr DWORD SHRG_NOANIMATION = 0x0010;
 inline constexpr DWORD GN_CONTEXTMENU = 1000;
 
+inline constexpr DWORD SHRGINFO_HANDHELD_SIZE = 20;  // `cbSize` as the hand-held's callers give it
+
 struct SHRGINFO {
-    DWORD cbSize;  // 20 as on the hand-held, or sizeof(SHRGINFO)
+    DWORD cbSize;  // SHRGINFO_HANDHELD_SIZE, or sizeof(SHRGINFO)
     HWND hwndClient;
     POINT ptDown;
     DWORD dwFlags;

@@ -40,14 +40,7 @@ private:
 };
 
 // The record as start-up and the settings load leave it for the engine.
-inline void resetPlayer() {
-    player.~PlayerState();
-    new (&player) PlayerState{};
-    player.fileHandle = INVALID_HANDLE_VALUE;
-    player.mappingThreshold = 0x600000;
-    player.normalPriority = 3;
-    player.decodePriority = 2;
-}
+inline void resetPlayer() { resetPlayerState(); }
 
 class EngineTest : public ::testing::Test {
 protected:

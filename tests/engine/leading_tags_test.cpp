@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/panel_options.h"
 #include "tests/engine/stream_fixture.h"
 
 namespace {
@@ -133,12 +134,12 @@ TEST_F(LeadingTags, AnId3TagIsCopiedWhenTheOptionAsksAndTheSearchFindsTheFrameBe
         bool xingFound;
     };
     const Case cases[] = {
-        {"ID3v2.3 of 300 bytes", 0x800, id3Tag(300), 300, true},
-        {"ID3v2.4 of 1000 bytes", 0x800, id3Tag(1000, 4), 512, true},
+        {"ID3v2.3 of 300 bytes", optionKeepId3Tag, id3Tag(300), 300, true},
+        {"ID3v2.4 of 1000 bytes", optionKeepId3Tag, id3Tag(1000, 4), 512, true},
         {"option off", 0, id3Tag(300), 0, true},      // the first sync stands in for the tag
         {"option off, long tag", 0, id3Tag(1000), 0, true},  // skipped whole: the option only copies
-        {"ID3v2.2", 0x800, id3Tag(300, 2), 0, true},
-        {"unsynchronised", 0x800, id3Tag(300, 3, 0x80), 0, true},
+        {"ID3v2.2", optionKeepId3Tag, id3Tag(300, 2), 0, true},
+        {"unsynchronised", optionKeepId3Tag, id3Tag(300, 3, 0x80), 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -255,7 +256,7 @@ TEST_F(LeadingTags, AVbrTagBehindALargeId3TagCountsTheAudioWithoutTheTag) {
 TEST_F(LeadingTags, TagFieldsPastTheDataAreNotRead) {
     // An ID3 header that claims 16000 bytes in a file of 110: only what was read is copied,
     // and the VBR tag places lie past the data.
-    player.panelOptions = 0x800;
+    player.panelOptions = optionKeepId3Tag;
     std::vector<uint8_t> stream = id3Tag(110);
     stream[8] = 0x7C;
     stream[9] = 0x76;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/panel_options.h"
 #include "tests/engine/stream_fixture.h"
 
 namespace {
@@ -21,11 +22,11 @@ class StreamRobustness : public orvix::testing::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        player.panelOptions = 0x800;
+        player.panelOptions = optionKeepId3Tag;
     }
     orvix::testing::ReadResult read(const std::vector<uint8_t>& stream, uint32_t window) {
         orvix::testing::resetPlayer();
-        player.panelOptions = 0x800;
+        player.panelOptions = optionKeepId3Tag;
         ReaderHarness reader(device, stream, window);
         return reader.readAll(true, stream.size());
     }

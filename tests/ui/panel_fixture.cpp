@@ -57,7 +57,7 @@ void freshPlayer() {
     player.listCount = 0;
     player.playerThread = nullptr;
     player.shutdownRequested = 0;
-    player.normalPriority = THREAD_PRIORITY_NORMAL;
+    primePlayerState();
     player.uiThreadId = GetCurrentThreadId();  // this thread owns the panel and draws
     player.panelOptions = 0;
     player.fastScan = 0;

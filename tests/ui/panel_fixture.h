@@ -9,6 +9,7 @@
 
 #include "platform/gdi/geometry.h"
 #include "platform/user/types.h"
+#include "settings/settings_defaults.h"
 #include "tests/support/temp_device.h"
 
 namespace ui_test {
@@ -34,7 +35,7 @@ int pixelsOtherThan(const RECT& r, COLORREF colour);
 // The whole framebuffer.
 std::vector<COLORREF> screenPixels();
 
-inline constexpr COLORREF schemeBack = 0x000060;
-inline constexpr COLORREF schemeText = 0xF0F0F0;
+inline constexpr COLORREF schemeBack = defaultSchemeBack;
+inline constexpr COLORREF schemeText = defaultSchemeText;
 
 }  // namespace ui_test

@@ -6,6 +6,7 @@
 #include "engine/buffer_memory.h"
 #include "engine/file_access.h"
 #include "engine/player_state.h"
+#include "engine/result_codes.h"
 #include "platform/kernel/device_fs.h"
 #include "platform/kernel/files.h"
 #include "platform/kernel/wide_text.h"
@@ -35,14 +36,14 @@ uint32_t openStreamWindow(const std::string& hostPath) {
     player.fileSize = size;
     if (size == 0) {
         closeFile();
-        return streamWindowEmpty;
+        return resultEmptyFile;
     }
     uint64_t need = static_cast<uint64_t>(size) + 4096;
     auto windowSize = static_cast<uint32_t>(std::min((need + 0xFFFF) & ~uint64_t{0xFFFF}, largestWindow));
     auto* window = static_cast<uint8_t*>(allocMemory(largeBlock, windowSize + windowSlack));
     if (!window) {
         closeFile();
-        return streamWindowNoMemory;
+        return resultNoMemory;
     }
     player.readBuffer = window;
     player.readBufferSize = windowSize;
@@ -51,7 +52,7 @@ uint32_t openStreamWindow(const std::string& hostPath) {
     player.fileRemaining = static_cast<int32_t>(size);
     player.privateBitRun = 0;
     player.id3Length = 0;
-    player.seekState = 0;
+    player.seekState = seekNone;
     player.streamRestart = 1;
     return 0;
 }

@@ -6,11 +6,9 @@
 #include <cstdint>
 #include <string>
 
-inline constexpr uint32_t streamWindowEmpty = 999;
-inline constexpr uint32_t streamWindowNoMemory = 8;
-
-// 0 on success; the file layer's error when the file cannot be opened, 999 for an empty file,
-// 8 when the window cannot be allocated (nothing is left open then).
+// 0 on success; the file layer's error when the file cannot be opened, resultEmptyFile for an
+// empty file, resultNoMemory when the window cannot be allocated (nothing is left open then;
+// engine/result_codes.h).
 uint32_t openStreamWindow(const std::string& hostPath);
 
 // Closes the file (if still open) and frees the window.

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/result_codes.h"
 #include "tools/orvix-decode/pcm_output.h"
 #include "tools/orvix-decode/stream_decode.h"
 
@@ -31,9 +32,9 @@ bool sinkToOutput(void* context, const int16_t* samples, uint32_t count) {
 
 const char* streamError(uint32_t code) {
     switch (code) {
-    case streamNotFound: return "cannot open";
-    case streamEmpty: return "empty file";
-    case streamNoMemory: return "not enough memory";
+    case resultFileNotFound: return "cannot open";
+    case resultEmptyFile: return "empty file";
+    case resultNoMemory: return "not enough memory";
     case streamNoFrames: return "no MPEG audio Layer III frames";
     default: return "read error";
     }

@@ -9,16 +9,14 @@
 
 uint32_t openStream(const std::string& hostPath, StreamReport* report) {
     *report = StreamReport{};
-    player.fileHandle = INVALID_HANDLE_VALUE;
-    player.mappingThreshold = 0x600000;
+    primePlayerState();
     player.fastScan = 0;
     uint32_t result = openStreamWindow(hostPath);
-    if (result == streamWindowEmpty) return streamEmpty;
-    if (result == streamWindowNoMemory) return streamNoMemory;
-    if (result) return streamNotFound;
+    if (result == resultEmptyFile || result == resultNoMemory) return result;
+    if (result) return resultFileNotFound;
     if (allocReservoir() != 0) {
         closeStreamWindow();
-        return streamNoMemory;
+        return resultNoMemory;
     }
     uint32_t found = findFrame();
     if (found && (player.tagFrameCount || player.infoTag)) {

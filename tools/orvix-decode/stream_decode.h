@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/result_codes.h"
+
 struct StreamReport {
     uint32_t framesDecoded;  // frames that produced PCM (silent ones included)
     uint32_t framesBad;  // frames dropped as bad
@@ -17,9 +19,8 @@ struct StreamReport {
 // Receives count interleaved samples; returns false to stop decoding (e.g. a write failed).
 using PcmSink = bool (*)(void* context, const int16_t* samples, uint32_t count);
 
-inline constexpr uint32_t streamNotFound = 2;  // the file cannot be opened
-inline constexpr uint32_t streamEmpty = 999;
-inline constexpr uint32_t streamNoMemory = 8;
+// Besides the engine's resultFileNotFound (the file cannot be opened), resultEmptyFile and
+// resultNoMemory (engine/result_codes.h):
 inline constexpr uint32_t streamNoFrames = 1000;  // no Layer III frame in the file
 inline constexpr uint32_t streamStopped = 1001;  // the sink asked to stop
 

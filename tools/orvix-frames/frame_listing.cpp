@@ -46,11 +46,11 @@ bool isFileError(uint32_t error) { return error != 0 && error != 1 && error != r
 int listFrames(const std::string& hostPath, const ListingOptions& options, std::FILE* out, std::FILE* err) {
     const char* name = hostPath.c_str();
     uint32_t result = openStreamWindow(hostPath);
-    if (result == streamWindowEmpty) {
+    if (result == resultEmptyFile) {
         std::fprintf(err, "orvix-frames: %s: empty file\n", name);
         return 1;
     }
-    if (result == streamWindowNoMemory) {
+    if (result == resultNoMemory) {
         std::fprintf(err, "orvix-frames: %s: not enough memory\n", name);
         return 1;
     }

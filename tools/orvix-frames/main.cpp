@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/panel_options.h"
 #include "engine/player_state.h"
 #include "platform/kernel/device_fs.h"
 #include "tools/orvix-frames/frame_listing.h"
@@ -17,10 +18,8 @@ void usage() { std::fprintf(stderr, "usage: orvix-frames [--summary] FILE...\n")
 // What the settings store gives the reader on the player, with the ID3 copy switched on so
 // that the summary can show a leading tag's length.
 void setUpReader() {
-    player.fileHandle = INVALID_HANDLE_VALUE;
-    player.mappingThreshold = 0x600000;
-    player.readChunkKb = 0;
-    player.panelOptions = 0x800;
+    resetPlayerState();
+    player.panelOptions = optionKeepId3Tag;
     platform::setDeviceRoot("/");
 }
 

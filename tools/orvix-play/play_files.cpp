@@ -42,15 +42,13 @@ void onFrameDecoded(int32_t frame) {
     if (afterFrame) afterFrame(frame);
     if (seekFrame < 0) return;
     player.seekTarget = seekFrame;
-    player.seekState = 2;
+    player.seekState = seekRequested;
     seekFrame = -1;
 }
 
 void setUpEngine(const PlayOptions& options) {
     platform::setDeviceRoot("/");  // device paths are the host's absolute paths
-    player.fileHandle = INVALID_HANDLE_VALUE;
-    player.normalPriority = 3;
-    player.decodePriority = 2;
+    primePlayerState();
     applySettingsDefaults();
     normaliseSettings();
     player.tailBufferFactor = 1;  // as the player thread sets it for every entry

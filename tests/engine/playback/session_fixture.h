@@ -39,9 +39,7 @@ class SessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::setDeviceRoot("/");
-        player.fileHandle = INVALID_HANDLE_VALUE;
-        player.normalPriority = 3;
-        player.decodePriority = 2;
+        primePlayerState();
         applySettingsDefaults();
         normaliseSettings();
         player.tailBufferFactor = 1;

@@ -36,7 +36,6 @@ namespace {
 
 constexpr unsigned fastClock = 20;
 constexpr int folderSlot = 12;  // the folder mask of the MP3 source
-constexpr DWORD endOfListShownMs = 500;
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "platform/user/types.h"
 #include "tests/ui/panel_fixture.h"
 #include "tests/ui/threads/frame_log.h"
+#include "ui/transport_row.h"
 
 namespace ui_test {
 
@@ -86,7 +87,9 @@ private:
 };
 
 // Transport row positions.
-inline constexpr int rowY = 300;
-inline constexpr int previousX = 17, skipBackX = 51, fastForwardX = 85, playPauseX = 119, stopX = 187, nextX = 221;
+inline constexpr int rowY = transportTapY;
+inline constexpr int previousX = transportTapX(transportPrevious), skipBackX = transportTapX(transportSkipBack),
+                     fastForwardX = transportTapX(transportFastForward), playPauseX = transportTapX(transportPlay),
+                     stopX = transportTapX(transportStop), nextX = transportTapX(transportNext);
 
 }  // namespace ui_test
