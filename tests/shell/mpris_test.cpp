@@ -115,7 +115,7 @@ TEST_F(MprisTest, PlayerctlDrivesTheTransportAndSeesTheTrackStatusAndVolume) {
             EXPECT_TRUE(answers({"status"}, "Playing"));
             ask({"pause"});
             EXPECT_TRUE(answers({"status"}, "Paused"));
-            EXPECT_EQ(ask({"metadata", "title"}), "Tone One");
+            EXPECT_TRUE(answers({"metadata", "title"}, "Tone One"));
             EXPECT_EQ(ask({"metadata", "artist"}), "Test Band");
             EXPECT_EQ(ask({"metadata", "xesam:url"}), "file://" + card.string() + "/Tone%20One%20%5BTest%20Band%5D.mp3");
             // 318 frames of 26.12 ms (in the readouts' 10-microsecond units), as the total-time readout has it.
@@ -124,7 +124,7 @@ TEST_F(MprisTest, PlayerctlDrivesTheTransportAndSeesTheTrackStatusAndVolume) {
             EXPECT_TRUE(answers({"status"}, "Playing"));
             ask({"next"});
             EXPECT_TRUE(answers({"metadata", "title"}, "Tone Two"));
-            EXPECT_EQ(ask({"metadata", "artist"}), "");
+            EXPECT_TRUE(answers({"metadata", "artist"}, ""));
             ask({"volume", "0.5"});
             EXPECT_TRUE(answers({"volume"}, "0.507937"));  // 32 of 63 steps
             ProgramRun quit = runProgram("/usr/bin/dbus-send", folder, busEnvironment(),

@@ -45,8 +45,13 @@ TEST(OrvixPlay, ReadsItsOptionsAndRefusesBadOnes) {
     }
 }
 
+// The session's end waits, in platform time, for the device to play out what it holds; a clock
+// run much faster than this leaves a busy machine too little real time for that, and the rest
+// of the recording would be dropped. Ten times is quick enough for the one-second error pauses.
+constexpr unsigned quickClock = 10;
+
 TEST(OrvixPlay, ReportsEachFileAndGoesOnWithTheNext) {
-    platform::setTimeScale(100);
+    platform::setTimeScale(quickClock);
     std::string empty = testFile(".mp3"), noise = testFile("-noise.mp3"), out = testFile(".wav"),
                 log = testFile(".txt");
     std::ofstream(empty, std::ios::binary).flush();
@@ -78,7 +83,7 @@ void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 TEST(OrvixPlay, AFileWithoutFramesAfterOneThatPlayedGivesItsResultAndTheNextStillPlays) {
     using namespace orvix::testing::tagged;
-    platform::setTimeScale(100);
+    platform::setTimeScale(quickClock);
     const std::string real = std::string(ORVIX_VECTOR_DIR) + "/l3-hecommon.bit";  // 30 frames
     std::ifstream in(real, std::ios::binary);
     const std::vector<uint8_t> stream((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
