@@ -14,6 +14,20 @@ PlaybackStatus statusNow() {
     return player.paused ? PlaybackStatus::Paused : PlaybackStatus::Playing;
 }
 
+// The host file of a device path. The desktop asks ten times a second while a track plays, so
+// the last answer is kept rather than walking the folders again.
+std::string hostPathOf(const WCHAR* devicePath) {
+    static std::u16string lastDevicePath;
+    static std::string lastHostPath;
+    if (lastDevicePath != devicePath) {
+        lastDevicePath = devicePath;
+        platform::ResolvedPath resolved;
+        bool found = platform::resolveDevicePath(devicePath, &resolved) == 0 && resolved.exists;
+        lastHostPath = found ? resolved.hostPath : std::string();
+    }
+    return lastHostPath;
+}
+
 void describeEntry(NowPlaying& now) {
     PlayListLock held;
     const EntryStore& store = listModel.playList;
@@ -25,8 +39,7 @@ void describeEntry(NowPlaying& now) {
     EntryNames names = entryNames(entry);
     now.title = names.title;
     now.artist = names.artist;
-    platform::ResolvedPath resolved;
-    if (platform::resolveDevicePath(entry->path, &resolved) == 0 && resolved.exists) now.hostPath = resolved.hostPath;
+    now.hostPath = hostPathOf(entry->path);
 }
 
 }  // namespace
