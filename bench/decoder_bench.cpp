@@ -9,8 +9,8 @@
 
 #include "decoder/status.h"
 #include "engine/decode_path.h"
+#include "engine/host_stream.h"
 #include "engine/player_state.h"
-#include "tools/orvix-decode/stream_decode.h"
 
 namespace {
 
@@ -24,9 +24,10 @@ enum class Stage { huffman, dequantize, hybrid, polyphase };
 
 // Decodes the stream frame by frame (starting over at its end) and times one stage only.
 void runStage(benchmark::State& state, Stage timed) {
-    StreamReport report{};
+    StreamDecoder stream;
     const std::string file = benchFile();
-    if (openStream(file, &report) != 0) {
+    if (openHostStream(stream, file) != 0) {
+        closeStream();
         state.SkipWithError("cannot open the benchmark stream");
         return;
     }
@@ -54,7 +55,7 @@ void runStage(benchmark::State& state, Stage timed) {
         state.PauseTiming();
         if (!nextStreamFrame()) {
             closeStream();
-            openStream(file, &report);
+            openHostStream(stream, file);
         }
         state.ResumeTiming();
     }
@@ -70,17 +71,17 @@ void BM_Polyphase(benchmark::State& state) { runStage(state, Stage::polyphase); 
 bool discard(void*, const int16_t*, uint32_t) { return true; }
 
 void wholeFile(benchmark::State& state, const std::string& file) {
-    StreamReport report{};
+    StreamDecoder stream;
     uint64_t frames = 0;
     double audioSeconds = 0;
     for (auto _ : state) {
-        if (decodeStream(file, discard, nullptr, &report) != 0) {
+        if (decodeStream(file, discard, nullptr, &stream) != 0) {
             state.SkipWithError("cannot decode the stream");
             return;
         }
-        frames += report.framesDecoded;
-        uint32_t perFrame = report.sampleRate >= 32000 ? 1152 : 576;
-        audioSeconds += static_cast<double>(report.framesDecoded) * perFrame / report.sampleRate;
+        frames += stream.framesDecoded;
+        uint32_t perFrame = stream.sampleRate >= 32000 ? 1152 : 576;
+        audioSeconds += static_cast<double>(stream.framesDecoded) * perFrame / stream.sampleRate;
     }
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.counters["x realtime"] = benchmark::Counter(audioSeconds, benchmark::Counter::kIsRate);

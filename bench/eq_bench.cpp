@@ -7,7 +7,6 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/player_state.h"
 #include "eq/eq_bands.h"
 #include "eq/eq_presets.h"
 #include "eq/eq_process.h"
@@ -19,7 +18,7 @@ constexpr uint32_t framesPerBuffer = 4608;
 
 void equalizerCost(benchmark::State& state) {
     const int activeBands = static_cast<int>(state.range(0));
-    player.sampleRate = rate;
+    equalizer.sampleRate = rate;
     eqDefaultControls();
     for (int band = 0; band < EQ_BAND_COUNT; ++band) {
         EqBandSetting setting = eqSettingFromPositions(0, band);

@@ -7,16 +7,12 @@
 
 #include <string>
 
-#include "engine/buffer_memory.h"
-#include "engine/decode_path.h"
-#include "engine/file_access.h"
 #include "engine/player_state.h"
 #include "engine/read_buffer_size.h"
 #include "engine/session.h"
-#include "engine/stream_reader.h"
+#include "engine/stream_decoder.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/kernel/device_fs.h"
-#include "platform/kernel/files.h"
 #include "platform/kernel/time.h"
 #include "platform/kernel/wide_text.h"
 #include "settings/settings_defaults.h"
@@ -45,23 +41,16 @@ void BM_BareDecode(benchmark::State& state) {
     std::u16string path = devicePath();
     int16_t frame[2 * 576 * 2];
     for (auto _ : state) {
-        uint32_t size = 0;
-        openFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ, 0, &player.fileHandle, &size);
-        player.fileSize = size;
-        sizeReadBuffer();
-        allocReservoir();
-        player.streamRestart = 1;
+        // The stream as a session opens it, with the session's read window.
+        StreamDecoder decoder;
         uint32_t frames = 0;
-        for (uint32_t found = findFrame(); found == 1; found = findFrame()) {
+        for (bool found = openStream(decoder, path.c_str(), sizeReadBuffer) == 0; found; found = nextStreamFrame()) {
             uint32_t samples = 0;
-            decodeFrame(frame, &samples);
+            decodeStreamFrame(decoder, frame, &samples);
             benchmark::DoNotOptimize(frame[0]);
             ++frames;
         }
-        closeFile();
-        freeMemory(largeBlock, player.readBuffer);
-        player.readBuffer = nullptr;
-        releaseReservoir();
+        closeStream();
         state.counters["frames"] = frames;
     }
 }

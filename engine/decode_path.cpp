@@ -108,16 +108,3 @@ int synthesizeGranule(int16_t* out) {
     int32_t* history[2] = {d.synthHistory[0], d.synthHistory[1]};
     return polyphaseGranule(samples, out, history, d.synthSlot, nch);
 }
-
-int decodeFrame(int16_t* out, uint32_t* samples) {
-    *samples = 0;
-    if (prepareFrame() != kDecodeOk) return kBadFrame;
-    uint32_t granules = player.frameHeader.ID == 1 ? 2 : 1;
-    uint32_t perGranule = samplesPerGranule * frameChannels();
-    for (uint32_t g = 0; g < granules; ++g) {
-        if (decodeGranule(g) != kDecodeOk || synthesizeGranule(out + g * perGranule) != kDecodeOk)
-            return kBadFrame;
-        *samples += perGranule;
-    }
-    return kDecodeOk;
-}

@@ -1,8 +1,8 @@
 #pragma once
 // The one decode path: the frame that findFrame() has just unpacked goes through side
 // information, the bit reservoir and the decoder's granule pipeline into interleaved 16-bit PCM.
-// The playback session, orvix-decode, the tests, the fuzz target and the benchmarks all decode
-// through these functions.
+// Callers decode through the stream decoder (engine/stream_decoder.h), which runs these steps;
+// the stages are separate here for it and for the benchmarks.
 //
 // Contract:
 //  - allocReservoir() once before the first frame of a session (0, or 8 when memory is short);
@@ -12,7 +12,7 @@
 //    the frame will be decoded (seek and fast-scan skipping still feed the reservoir):
 //    0 = ready; -2 = bad frame (side information rejected, or impossible main-data sizes):
 //    drop it, count it in `badFrameCount`, decode nothing from it.
-//  - To decode a prepared frame, for g = 0 .. `granulesPerFrame` - 1 in order:
+//  - To decode a prepared frame, for each of its granules g (2 for MPEG-1, else 1) in order:
 //      decodeGranule(g): scale factors, Huffman, requantization, stereo and the hybrid
 //        filterbank for all channels; 0, or -2 (the frame ends there, count it as bad);
 //      then choose the output position (a ring buffer may be waited for here) and
@@ -20,7 +20,6 @@
 //        (no copy in between); 0 or -2.
 //    A frame whose main_data_begin reaches back further than the reservoir holds (the first
 //    frames of a stream, or after a restart) decodes as silence: its granules write zeros.
-//  - decodeFrame() does all of that for one frame into one buffer, for callers without a ring.
 // Every damaged stream ends in -2 on some frame, never in an access outside a buffer.
 
 #include <cstdint>
@@ -41,8 +40,3 @@ int synthesizeGranule(int16_t* out);
 
 // Channels of the prepared frame (1 or 2).
 uint32_t frameChannels();
-
-// Prepares and decodes the current frame into out, which holds at least
-// 2 x 576 x 2 samples. *samples is set to the interleaved samples written: all granules
-// on success, the granules completed before a failure otherwise. Returns 0 or -2.
-int decodeFrame(int16_t* out, uint32_t* samples);

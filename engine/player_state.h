@@ -53,7 +53,6 @@ struct PlayerState {
     FrameHeader frameHeader;
     Shared32 headerId;    // frameHeader's ID and mode, for the readouts on the other thread
     Shared32 headerMode;
-    uint32_t granulesPerFrame;
     Shared32 channelCount;
     Shared32 sampleRate;
     Shared32 bitrateKbps;

@@ -5,8 +5,6 @@
 #include "engine/audio_output.h"
 #include "engine/buffer_memory.h"
 #include "engine/channel_gains.h"
-#include "engine/decode_path.h"
-#include "engine/file_access.h"
 #include "engine/notify.h"
 #include "engine/output_ring.h"
 #include "engine/output_tail.h"
@@ -15,9 +13,8 @@
 #include "engine/read_buffer_size.h"
 #include "engine/result_codes.h"
 #include "engine/session_frames.h"
-#include "engine/stream_reader.h"
+#include "engine/stream_decoder.h"
 #include "eq/eq_process.h"
-#include "platform/kernel/files.h"
 #include "platform/kernel/objects.h"
 #include "platform/kernel/sync.h"
 #include "platform/kernel/threads.h"
@@ -31,6 +28,7 @@ constexpr uint32_t secondUnit = 0x2D000;   // the memory check counts seconds in
 constexpr uint32_t checkQuantum = 4608;
 constexpr uint32_t probeReserve = 0x30000;
 constexpr DWORD endSettleMs = 100;
+constexpr int32_t timingEqualizerBit = 2;  // in player.timingFlags: the equalizer times its runs
 
 // The frames a track must exceed before its last partial buffer and its tail are written.
 int32_t tailThreshold() { return player.sampleRate == 16000 ? 28 : 42; }
@@ -50,9 +48,6 @@ uint32_t sizeMemory() {
     return result;
 }
 
-// Why no frame was found: the reader's reason, or "no frame found" when the data simply ran out.
-uint32_t noFrameResult() { return player.lastStreamError != 0 ? player.lastStreamError : resultNoOutput; }
-
 bool sameDeviceFormat() {
     return player.deviceFormat.channels == player.channelCount && player.deviceFormat.rate == player.sampleRate &&
            player.deviceFormat.bits == 16;
@@ -60,45 +55,18 @@ bool sameDeviceFormat() {
 
 // Steps 1 to 13 of a session: everything up to the first frame's decoding. *ringReady tells
 // whether the output ring was prepared.
-uint32_t startSession(bool* ringReady) {
+uint32_t startSession(StreamDecoder& stream, bool* ringReady) {
     player.closeDeviceAfter = 0;
     player.abortIo = 0;
     player.abortDecode = 0;
-    player.privateBitRun = 0;
-    player.id3Length = 0;
-    player.id3Copy[0] = player.id3Copy[1] = player.id3Copy[2] = 0;
     if (player.bufferDoneEvent == nullptr) player.bufferDoneEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     const uint32_t seconds = player.bufferSecondsSetting[source];
     player.bufferCountHint = (seconds == 4 || seconds == 8) ? 32 : 16;
-    if (allocReservoir() != 0) return resultNoMemory;
-
-    HANDLE file = INVALID_HANDLE_VALUE;
-    uint32_t size = 0;
-    uint32_t result = openFile(player.currentPath.acquire(), GENERIC_READ, FILE_SHARE_READ, 0, &file, &size);
-    player.fileHandle = file;
-    player.fileSize = size;
-    player.audioBytes = 0;
-    if (result != 0) return result;
-    if (size == 0) return resultEmptyFile;
-    result = sizeMemory();
-    if (result != 0) return result;
-
     // A seek asked for before this track's first frame (a skip back while the last one ended)
-    // belongs to no frame of this track: it is dropped, and the new track's frames count from 0.
-    player.seekState = seekNone;
-    player.seekTarget = 0;
-    player.frameCounter = 0;
-    player.fastScan = 0;
-    player.positionPinned = 0;
-    player.streamRestart = 1;
-    if (findFrame() != 1) return noFrameResult();
-    if (player.tagFrameCount != 0 || player.infoTag != 0) {
-        // The first frame is the tag itself: the audio starts with the next one, frame 1.
-        player.frameCounter = 0;
-        if (findFrame() != 1) return noFrameResult();
-    }
-    player.granulesPerFrame = player.frameHeader.ID == 1 ? 2 : 1;
-    player.channelCount = player.frameHeader.mode == 3 ? 1 : 2;
+    // belongs to no frame of this track: the stream drops it, and its frames count from 0.
+    uint32_t result = openStream(stream, player.currentPath.acquire(), sizeMemory);
+    if (result != 0) return result;
+    player.channelCount = stream.channels;
 
     if (outputOpen() && !sameDeviceFormat()) closeOutput();
     if (!outputOpen()) {
@@ -116,16 +84,9 @@ uint32_t startSession(bool* ringReady) {
     player.deviceFormat.channels = player.channelCount;
     player.deviceFormat.rate = player.sampleRate;
     player.deviceFormat.bits = 16;
-    eqProcess(nullptr, 0, 0);  // a new track starts from quiet filters
+    eqStartTrack(stream.sampleRate, (player.timingFlags & timingEqualizerBit) != 0);
     player.currentOutBuffer = -1;
     return 0;
-}
-
-// Nothing of the freed window stays reachable: the next session starts from an empty one.
-void forgetWindow() {
-    player.framePtr = nullptr;
-    player.readValid = 0;
-    player.streamStart = 0;
 }
 
 // The end of a track that played out: its last partial buffer and the fade-out tail, when the
@@ -152,12 +113,13 @@ uint32_t finishTrack(SessionRing& ring) {
 }  // namespace
 
 uint32_t runSession() {
+    StreamDecoder stream;
     bool ringReady = false;
-    uint32_t result = startSession(&ringReady);
+    uint32_t result = startSession(stream, &ringReady);
     if (result == 0) {
         SessionRing ring;
         ring.buffers = player.outBufferCount;
-        result = playFrames(ring);
+        result = playFrames(stream, ring);
         if (result == 0) result = finishTrack(ring);
     }
     if (!ringReady && result == 0) result = resultNoOutput;
@@ -184,12 +146,7 @@ uint32_t endSession(uint32_t code) {
             player.bufferDoneEvent = nullptr;
         }
     }
-    closeFile();
-    if (player.readBuffer != nullptr) freeMemory(largeBlock, player.readBuffer);
-    player.readBuffer = nullptr;
-    player.readBufferSize = 0;
-    releaseReservoir();
-    forgetWindow();
+    closeStream();  // nothing of the freed window stays reachable: the next session starts afresh
     // A seek asked for while the track played out (or during the wait above) has no frame left
     // to land on; it must not reach the next entry.
     player.seekState = seekNone;

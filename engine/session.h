@@ -18,8 +18,3 @@ uint32_t runSession();
 // points into the freed window (`framePtr`, `readValid`) and drops a pending seek
 // (`seekState`, `seekTarget`), so that nothing of this session reaches the next. Returns `code`.
 uint32_t endSession(uint32_t code);
-
-// Called with frameCounter for every frame the session decodes (for tests and diagnostics);
-// null (the default) calls nothing.
-using FrameDecodedHook = void (*)(int32_t frameCounter);
-void setFrameDecodedHook(FrameDecodedHook hook);

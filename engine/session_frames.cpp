@@ -9,8 +9,7 @@
 #include "engine/output_write.h"
 #include "engine/player_state.h"
 #include "engine/result_codes.h"
-#include "engine/session.h"
-#include "engine/stream_reader.h"
+#include "engine/stream_decoder.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/sync.h"
 #include "platform/kernel/time.h"
@@ -65,34 +64,49 @@ uint32_t waitForBuffer(OutBuffer& record) {
     return 0;
 }
 
-// Decodes the prepared frame granule by granule straight into the ring. Returns 0, -2 for a
-// damaged granule (as an unsigned word), or an error that ends the session.
-uint32_t decodeIntoRing(SessionRing& ring) {
-    const uint32_t channels = player.channelCount;
-    for (uint32_t g = 0; g < player.granulesPerFrame; ++g) {
-        int status = decodeGranule(g);
-        if (status != 0) return static_cast<uint32_t>(status);
-        const uint32_t i = ring.counter % ring.buffers;
-        OutBuffer& record = player.outBuffers[i];
-        uint32_t waited = waitForBuffer(record);
-        if (waited != 0) return waited;
-        if (record.header.lpData == nullptr) return resultBufferWithoutMemory;
-        record.state = OUT_FILLING;
-        player.currentOutBuffer = static_cast<int32_t>(i);
-        status = synthesizeGranule(reinterpret_cast<int16_t*>(record.header.lpData + record.fill));
-        if (status != 0) return static_cast<uint32_t>(status);
-        record.fill += channels * granuleBytesPerChannel;
-        // Capacities are multiples of 9216 bytes and a granule is 1152 or 2304 of them: a
-        // buffer fills exactly.
-        if (record.fill == record.capacity) {
-            player.currentOutBuffer = ~static_cast<int32_t>(i);
-            applyChannelGains(i);
-            writeOutBuffer(i, record.capacity, static_cast<uint32_t>(static_cast<int32_t>(player.frameCounter)));
-            rememberLastSamples(ring, i, record.capacity);
-            ring.counter += 1;
-        }
+// The frame loop's output: the ring, and whether the current frame is being decoded.
+struct RingOutput {
+    SessionRing& ring;
+    bool decoding = false;
+};
+
+// The prepared frame is decoded unless a seek skips it or fast scan passes over it.
+bool wantFrame(void* context) {
+    bool decode = player.seekState == seekNone || followSeek();
+    if (player.fastScan && player.frameCounter % static_cast<int32_t>(fastScanStride) != 0) decode = false;
+    static_cast<RingOutput*>(context)->decoding = decode;
+    return decode;
+}
+
+// A granule goes straight into the ring buffer in turn, once the device has handed it back.
+uint32_t placeInRing(void* context, int16_t** out) {
+    SessionRing& ring = static_cast<RingOutput*>(context)->ring;
+    const uint32_t i = ring.counter % ring.buffers;
+    OutBuffer& record = player.outBuffers[i];
+    uint32_t waited = waitForBuffer(record);
+    if (waited != 0) return waited;
+    if (record.header.lpData == nullptr) return resultBufferWithoutMemory;
+    record.state = OUT_FILLING;
+    player.currentOutBuffer = static_cast<int32_t>(i);
+    *out = reinterpret_cast<int16_t*>(record.header.lpData + record.fill);
+    return 0;
+}
+
+// A buffer that the granule filled goes to the device.
+uint32_t writtenToRing(void* context) {
+    SessionRing& ring = static_cast<RingOutput*>(context)->ring;
+    const uint32_t i = ring.counter % ring.buffers;
+    OutBuffer& record = player.outBuffers[i];
+    record.fill += player.channelCount * granuleBytesPerChannel;
+    // Capacities are multiples of 9216 bytes and a granule is 1152 or 2304 of them: a buffer
+    // fills exactly.
+    if (record.fill == record.capacity) {
+        player.currentOutBuffer = ~static_cast<int32_t>(i);
+        applyChannelGains(i);
+        writeOutBuffer(i, record.capacity, static_cast<uint32_t>(static_cast<int32_t>(player.frameCounter)));
+        rememberLastSamples(ring, i, record.capacity);
+        ring.counter += 1;
     }
-    if (FrameDecodedHook hook = frameDecodedHook.load(std::memory_order_acquire)) hook(player.frameCounter);
     return 0;
 }
 
@@ -108,28 +122,22 @@ void rememberLastSamples(SessionRing& ring, uint32_t index, uint32_t length) {
     ring.lastRight = channels == 2 ? last[1] : last[0];
 }
 
-uint32_t playFrames(SessionRing& ring) {
+uint32_t playFrames(StreamDecoder& stream, SessionRing& ring) {
+    RingOutput ringOutput{ring};
+    const FrameOutput output{&ringOutput, wantFrame, placeInRing, writtenToRing};
     uint32_t result = 0;
-    uint32_t found = 1;
-    while (found == 1) {
-        bool bad = false;
-        int prepared = prepareFrame();
-        result = static_cast<uint32_t>(prepared);
-        if (prepared == 0) {
-            bool decode = player.seekState == seekNone || followSeek();
-            int32_t frame = player.frameCounter;
-            if (player.fastScan && frame % static_cast<int32_t>(fastScanStride) != 0) decode = false;
-            if (decode) result = decodeIntoRing(ring);
-        }
-        // A bad frame is counted even when a stop comes with it, so that the stop never ends
-        // the session with the frame's -2.
-        if (result == static_cast<uint32_t>(resultBadFrame)) {
-            player.badFrameCount += 1;
+    for (bool found = true; found;) {
+        result = decodeStreamFrame(stream, output);
+        // A bad frame has been counted even when a stop comes with it, so that the stop never
+        // ends the session with the frame's -2.
+        const bool bad = result == static_cast<uint32_t>(resultBadFrame);
+        if (bad) {
             result = 0;
-            bad = true;
+        } else if (result == 0 && ringOutput.decoding) {
+            if (FrameDecodedHook hook = frameDecodedHook.load(std::memory_order_acquire)) hook(player.frameCounter);
         }
         if (player.abortDecode || result != 0 || player.closeDeviceAfter) break;
-        found = findFrame();
+        found = nextStreamFrame();
         if (bad) notifyStreamError();
     }
     return result;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+struct StreamDecoder;
+
 struct SessionRing {
     uint32_t counter = 0;          // the next output buffer, counted modulo `buffers`
     uint32_t buffers = 0;          // buffers in the ring
@@ -11,11 +13,16 @@ struct SessionRing {
     int32_t lastRight = 0;
 };
 
-// Runs the frame loop while frames are found: side information and reservoir, seeking, fast
-// scan, decoding into the ring and handing full buffers to the device. Returns 0 at the end of
-// the stream or after a stop, else the error that ended it.
-uint32_t playFrames(SessionRing& ring);
+// Runs the frame loop over the open stream while frames are found: each frame through the
+// stream decoder, following seeks and fast scan, decoded into the ring, full buffers handed to
+// the device. Returns 0 at the end of the stream or after a stop, else the error that ended it.
+uint32_t playFrames(StreamDecoder& stream, SessionRing& ring);
 
 // Remembers the last sample of each channel of output buffer `index` as it will be played
 // (the equalizer has been over it), ending at byte `length`; mono counts for both channels.
 void rememberLastSamples(SessionRing& ring, uint32_t index, uint32_t length);
+
+// Called with frameCounter for every frame the session decodes (for tests and diagnostics);
+// null (the default) calls nothing.
+using FrameDecodedHook = void (*)(int32_t frameCounter);
+void setFrameDecodedHook(FrameDecodedHook hook);

@@ -4,8 +4,6 @@
 #include <array>
 #include <cmath>
 
-#include "engine/player_state.h"
-
 namespace {
 
 constexpr double twoPi = 6.283185307179586;
@@ -86,7 +84,7 @@ EqCoefficients eqDesignBand(int band, const EqBandSetting& setting, uint32_t sam
 }
 
 uint32_t eqDesign() {
-    const uint32_t sampleRate = player.sampleRate;
+    const uint32_t sampleRate = equalizer.sampleRate;
     for (int band = 0; band < EQ_BAND_COUNT; ++band) {
         EqBand& b = equalizer.eqBands[band];
         if (b.redesign.exchange(0, std::memory_order_acq_rel) == 0) continue;

@@ -26,7 +26,7 @@ EqShape eqBandShape(int band, uint32_t qPosition);
 // within range (a Q of 0) leaves the band passing its input through.
 EqCoefficients eqDesignBand(int band, const EqBandSetting& setting, uint32_t sampleRate);
 
-// Redesigns every band whose redesign flag is set (for player.sampleRate), clears its flag and
+// Redesigns every band whose redesign flag is set (for equalizer.sampleRate), clears its flag and
 // its filter state. A band that a writer is changing at this moment keeps its flag and is
 // redesigned on the next call. Returns 0. Runs on the audio thread inside eqProcess.
 uint32_t eqDesign();

@@ -2,14 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/player_state.h"
 #include "eq/eq_chain.h"
 #include "eq/eq_design.h"
 #include "platform/kernel/time.h"
 
 namespace {
-
-constexpr int32_t timingOptionBit = 2;
 
 int64_t counterNow() {
     LARGE_INTEGER now{};
@@ -70,9 +67,9 @@ int32_t biquadStep(const EqCoefficients& c, EqChannelState& s, int32_t x) {
 }
 
 uint32_t eqProcess(int16_t* buffer, uint32_t frames, uint32_t channels) {
-    if (player.sampleRate == 0) return 0;
+    if (equalizer.sampleRate == 0) return 0;
 
-    const bool timing = (player.timingFlags & timingOptionBit) != 0;
+    const bool timing = equalizer.timing;
     int64_t start = 0;
     if (timing) {
         start = counterNow();
@@ -107,4 +104,10 @@ uint32_t eqProcess(int16_t* buffer, uint32_t frames, uint32_t channels) {
 
     if (timing) storeElapsed(start);
     return status;
+}
+
+uint32_t eqStartTrack(uint32_t sampleRate, bool timing) {
+    equalizer.sampleRate = sampleRate;
+    equalizer.timing = timing;
+    return eqProcess(nullptr, 0, 0);
 }

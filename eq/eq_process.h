@@ -12,7 +12,12 @@ int32_t biquadStep(const EqCoefficients& c, EqChannelState& state, int32_t x);
 // Runs the active bands (non-zero gain) over `frames` frames of `channels` (1 or 2)
 // interleaved samples, band 0 first, clipping only the final result. Redesigns changed bands
 // first. A null buffer, 0 frames or 0 channels is a reset request: the filter state of every
-// band is cleared (unless a redesign ran in this call). Does nothing while player.sampleRate
-// is 0. With bit 1 of player.timingFlags it stores its run time in equalizer.eqTime.
+// band is cleared (unless a redesign ran in this call). Does nothing while equalizer.sampleRate
+// is 0. With equalizer.timing it stores its run time in equalizer.eqTime.
 // Returns 0 (the result of eqDesign when it ran).
 uint32_t eqProcess(int16_t* buffer, uint32_t frames, uint32_t channels);
+
+// A new track starts from quiet filters: takes its sample rate (non-zero) for the designs and
+// whether to time each run, then resets as eqProcess(nullptr, 0, 0) does. The playback session
+// calls it before the track's first buffer. Returns eqProcess's result.
+uint32_t eqStartTrack(uint32_t sampleRate, bool timing);

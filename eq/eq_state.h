@@ -57,6 +57,10 @@ struct EqualizerState {
     int64_t timingOverhead;         // cost of one pair of counter reads, measured once (>= 1)
     int32_t designedGain[EQ_BAND_COUNT];     // the gain each band's coefficients were designed for
 
+    // The track being filtered, as eqStartTrack took it (audio thread).
+    uint32_t sampleRate;  // Hz, what the bands are designed for; 0 = no track yet: eqProcess does nothing
+    bool timing;          // store each run's time in eqTime
+
     // Preset controls, kept by the settings store.
     uint32_t eqPreset;  // 0..6
     uint8_t eqPresetPositions[EQ_PRESET_COUNT][EQ_POSITION_BYTES];

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/host_stream.h"
 #include "fuzz/scratch_file.h"
-#include "tools/orvix-decode/stream_decode.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string path = fuzz::writeScratchFile("stream.mp3", data, size);
     if (path.empty()) return 0;
     uint32_t sum = 0;
-    StreamReport report{};
-    decodeStream(path, consume, &sum, &report);
+    StreamDecoder stream;
+    decodeStream(path, consume, &sum, &stream);
     return 0;
 }

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/host_stream.h"
 #include "tests/support/pcm_capture.h"
-#include "tools/orvix-decode/stream_decode.h"
 
 namespace {
 
@@ -27,15 +27,15 @@ class Conformance : public ::testing::TestWithParam<const char*> {};
 TEST_P(Conformance, DecodesWithinOneUnitOfTheReference) {
     std::string base = std::string(ORVIX_VECTOR_DIR "/") + GetParam();
     std::vector<int16_t> ours;
-    StreamReport report{};
-    ASSERT_EQ(decodeStream(base + ".bit", orvix::testing::collectPcm, &ours, &report), 0u);
-    EXPECT_EQ(report.framesBad, 0u);
+    StreamDecoder stream;
+    ASSERT_EQ(decodeStream(base + ".bit", orvix::testing::collectPcm, &ours, &stream), 0u);
+    EXPECT_EQ(stream.framesBad, 0u);
     std::vector<int16_t> reference = readReference(base + ".pcm");
     ASSERT_FALSE(reference.empty());
 
     // The reference leaves out the frames whose main data reach back before the stream.
-    uint32_t samplesPerFrame = (report.sampleRate >= 32000 ? 1152 : 576) * report.channels;
-    size_t offset = static_cast<size_t>(report.leadingSilentFrames) * samplesPerFrame;
+    uint32_t samplesPerFrame = (stream.sampleRate >= 32000 ? 1152 : 576) * stream.channels;
+    size_t offset = static_cast<size_t>(stream.leadingSilentFrames) * samplesPerFrame;
     ASSERT_GE(ours.size(), offset + reference.size());
     int worst = 0;
     double squares = 0;
@@ -46,8 +46,8 @@ TEST_P(Conformance, DecodesWithinOneUnitOfTheReference) {
     }
     double rms = std::sqrt(squares / static_cast<double>(reference.size()));
     double psnr = rms > 0 ? 20 * std::log10(32767.0 / rms) : INFINITY;
-    std::printf("%-22s frames %4u  silent %u  max %d  rms %.4f  psnr %.1f dB\n", GetParam(), report.framesDecoded,
-                report.leadingSilentFrames, worst, rms, psnr);
+    std::printf("%-22s frames %4u  silent %u  max %d  rms %.4f  psnr %.1f dB\n", GetParam(), stream.framesDecoded,
+                stream.leadingSilentFrames, worst, rms, psnr);
     EXPECT_LE(worst, 1);
 }
 

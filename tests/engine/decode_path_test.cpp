@@ -11,11 +11,11 @@
 
 #include "decoder/status.h"
 #include "engine/decode_path.h"
+#include "engine/host_stream.h"
 #include "engine/player_state.h"
 #include "engine/reservoir.h"
 #include "tests/decoder/bit_writer.h"
 #include "tests/support/pcm_capture.h"
-#include "tools/orvix-decode/stream_decode.h"
 
 namespace {
 
@@ -26,9 +26,9 @@ using orvix::testing::readWholeFile;
 
 TEST(DecodePath, FramesReachingBeforeTheStreamPlayAsSilence) {
     std::vector<int16_t> pcm;
-    StreamReport report{};
-    ASSERT_EQ(decodeStream(ORVIX_VECTOR_DIR "/l3-sin1k0db.bit", collectPcm, &pcm, &report), 0u);
-    ASSERT_EQ(report.leadingSilentFrames, 2u);
+    StreamDecoder stream;
+    ASSERT_EQ(decodeStream(ORVIX_VECTOR_DIR "/l3-sin1k0db.bit", collectPcm, &pcm, &stream), 0u);
+    ASSERT_EQ(stream.leadingSilentFrames, 2u);
     for (size_t i = 0; i < 2 * 1152 * 2; ++i) ASSERT_EQ(pcm[i], 0) << i;
     EXPECT_NE(pcm[3 * 1152 * 2], 0);
 }
@@ -53,8 +53,9 @@ TEST(DecodePath, AGranuleAtTheReservoirsEndReadsOnlyItsGuard) {
     player.frameMainDataBytes = 1;
     int16_t out[2 * 2 * 576];
     uint32_t samples = 0;
-    int result = decodeFrame(out, &samples);
-    EXPECT_TRUE(result == kDecodeOk || result == kBadFrame);
+    StreamDecoder stream;
+    uint32_t result = decodeStreamFrame(stream, out, &samples);
+    EXPECT_TRUE(result == kDecodeOk || result == static_cast<uint32_t>(kBadFrame));
     releaseReservoir();
 }
 
@@ -75,10 +76,10 @@ TEST(DecodePath, DamagedStreamsDecodeToTheEndWithBadFramesCounted) {
             auto path = dir / "damaged.bit";
             std::ofstream(path, std::ios::binary).write(damaged.data(), static_cast<std::streamsize>(damaged.size()));
             std::vector<int16_t> pcm;
-            StreamReport report{};
-            uint32_t result = decodeStream(path.string(), collectPcm, &pcm, &report);
+            StreamDecoder stream;
+            uint32_t result = decodeStream(path.string(), collectPcm, &pcm, &stream);
             EXPECT_TRUE(result == 0 || result == streamNoFrames) << name << " round " << round;
-            bad += report.framesBad;
+            bad += stream.framesBad;
         }
     }
     EXPECT_GT(bad, 0u);

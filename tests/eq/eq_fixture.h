@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#include "engine/player_state.h"
 #include "eq/eq_bands.h"
 #include "eq/eq_presets.h"
 #include "eq/eq_state.h"
@@ -26,8 +25,8 @@ inline void resetEqualizer() {
     equalizer.timingOverhead = 0;
     equalizer.eqPreset = 0;
     eqDefaultControls();
-    player.sampleRate = 0;
-    player.timingFlags = 0;
+    equalizer.sampleRate = 0;
+    equalizer.timing = false;
 }
 
 class EqTest : public ::testing::Test {

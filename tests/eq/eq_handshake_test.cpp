@@ -25,7 +25,7 @@ bool same(const EqCoefficients& x, const EqCoefficients& y) {
 // The panel keeps rewriting a band while the audio thread filters: every design the audio
 // thread makes must be that of one complete setting, never of a mix.
 TEST_F(EqTest, AudioThreadNeverDesignsFromAHalfWrittenBand) {
-    player.sampleRate = 44100;
+    equalizer.sampleRate = 44100;
     const EqCoefficients designA = eqDesignBand(3, settingA, 44100);
     const EqCoefficients designB = eqDesignBand(3, settingB, 44100);
     std::atomic<bool> stop{false};

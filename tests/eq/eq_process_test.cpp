@@ -31,7 +31,7 @@ class EqProcessTest : public EqTest {
 protected:
     void SetUp() override {
         EqTest::SetUp();
-        player.sampleRate = rate;
+        equalizer.sampleRate = rate;
     }
 };
 
@@ -84,7 +84,7 @@ TEST_F(EqProcessTest, FullScaleIsClippedNotWrapped) {
 
 TEST_F(EqProcessTest, AllBandsFlatLeaveTheBufferUntouched) {
     for (int band = 0; band < EQ_BAND_COUNT; ++band) eqSetBand(band, eqSettingFromPositions(0, band));
-    player.timingFlags = 2;
+    equalizer.timing = true;
     equalizer.eqTime = 77;
     std::vector<int16_t> pcm = sine(30000, 440, 4096, 2);
     const std::vector<int16_t> before = pcm;
@@ -102,7 +102,7 @@ TEST_F(EqProcessTest, StereoChannelsKeepSeparateState) {
 
     eqProcess(stereo.data(), 4096, 2);
     resetEqualizer();
-    player.sampleRate = rate;
+    equalizer.sampleRate = rate;
     eqSetBand(1, {-9, 250, 10, 2});
     eqSetBand(3, {6, 2500, 14, 3});
     eqProcess(mono.data(), 4096, 1);
@@ -150,7 +150,7 @@ TEST_F(EqProcessTest, ResetClearsStateButNotOfBandsJustRedesigned) {
 }
 
 TEST_F(EqProcessTest, WithoutASampleRateNothingHappens) {
-    player.sampleRate = 0;
+    equalizer.sampleRate = 0;
     eqSetBand(2, {12, 1100, 14, 3});
     std::vector<int16_t> pcm = sine(3000, 1100, 256, 1);
     const std::vector<int16_t> before = pcm;
@@ -166,7 +166,7 @@ TEST_F(EqProcessTest, TimingOptionMeasuresTheRun) {
     eqProcess(pcm.data(), 8192, 2);
     EXPECT_EQ(equalizer.timingOverhead, 0);  // off: nothing measured
 
-    player.timingFlags = 2;
+    equalizer.timing = true;
     eqProcess(pcm.data(), 8192, 2);
     EXPECT_GE(equalizer.timingOverhead, 1);
     EXPECT_GT(equalizer.eqTime, 0u);

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <string>
 
+#include "engine/host_stream.h"
 #include "engine/result_codes.h"
 #include "tools/orvix-decode/pcm_output.h"
-#include "tools/orvix-decode/stream_decode.h"
 
 namespace {
 
@@ -72,20 +72,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto started = std::chrono::steady_clock::now();
-    StreamReport report{};
-    uint32_t result = decodeStream(input, sinkToOutput, &out, &report);
+    StreamDecoder stream;
+    uint32_t result = decodeStream(input, sinkToOutput, &out, &stream);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (result != 0 && result != streamStopped) {
         discardPcmOutput(out);
         std::fprintf(stderr, "orvix-decode: %s: %s\n", input.c_str(), streamError(result));
         return 1;
     }
-    if (result == streamStopped || !finishPcmOutput(out, report.channels, report.sampleRate)) {
+    if (result == streamStopped || !finishPcmOutput(out, stream.channels, stream.sampleRate)) {
         discardPcmOutput(out);
         std::fprintf(stderr, "orvix-decode: %s: %s\n", output.c_str(), out.diskFull ? "disk full" : "write failed");
         return 1;
     }
     std::fprintf(stderr, "orvix-decode: %s: %u frames decoded, %u dropped as bad, %.3f s\n", input.c_str(),
-                 report.framesDecoded, report.framesBad, seconds);
+                 stream.framesDecoded, stream.framesBad, seconds);
     return 0;
 }

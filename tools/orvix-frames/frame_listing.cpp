@@ -1,10 +1,8 @@
 #include "tools/orvix-frames/frame_listing.h"
 
-
+#include "engine/host_stream.h"
 #include "engine/player_state.h"
 #include "engine/result_codes.h"
-#include "engine/stream_reader.h"
-#include "tools/common/stream_window.h"
 
 namespace {
 
@@ -45,31 +43,26 @@ bool isFileError(uint32_t error) { return error != 0 && error != 1 && error != r
 
 int listFrames(const std::string& hostPath, const ListingOptions& options, std::FILE* out, std::FILE* err) {
     const char* name = hostPath.c_str();
-    uint32_t result = openStreamWindow(hostPath);
-    if (result == resultEmptyFile) {
-        std::fprintf(err, "orvix-frames: %s: empty file\n", name);
+    StreamDecoder stream;
+    uint32_t result = openHostStream(stream, hostPath);
+    if (result != 0 && result != streamNoFrames) {
+        closeStream();
+        if (result == resultEmptyFile) {
+            std::fprintf(err, "orvix-frames: %s: empty file\n", name);
+        } else if (result == resultNoMemory) {
+            std::fprintf(err, "orvix-frames: %s: not enough memory\n", name);
+        } else {
+            std::fprintf(err, "orvix-frames: %s: cannot open (error %u)\n", name, result);
+        }
         return 1;
-    }
-    if (result == resultNoMemory) {
-        std::fprintf(err, "orvix-frames: %s: not enough memory\n", name);
-        return 1;
-    }
-    if (result) {
-        std::fprintf(err, "orvix-frames: %s: cannot open (error %u)\n", name, result);
-        return 1;
-    }
-    uint32_t found = findFrame();
-    if (found && (player.tagFrameCount || player.infoTag)) {
-        player.frameCounter = 0;  // that frame was the tag itself
-        found = findFrame();
     }
     uint32_t frames = 0;
-    for (; found; found = findFrame()) {
+    for (bool found = result == 0; found; found = nextStreamFrame()) {
         ++frames;
         if (!options.summaryOnly) printFrame(out);
     }
     uint32_t error = player.lastStreamError;
-    closeStreamWindow();
+    closeStream();
 
     if (frames == 0) {
         std::fprintf(err, "orvix-frames: %s: no Layer III frames\n", name);

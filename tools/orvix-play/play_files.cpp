@@ -8,6 +8,7 @@
 #include "engine/player_state.h"
 #include "engine/result_codes.h"
 #include "engine/session.h"
+#include "engine/session_frames.h"
 #include "eq/eq_bands.h"
 #include "eq/eq_state.h"
 #include "platform/audio/audio_backend.h"

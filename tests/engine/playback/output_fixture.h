@@ -13,6 +13,7 @@
 #include "engine/output_ring.h"
 #include "engine/output_write.h"
 #include "engine/player_state.h"
+#include "eq/eq_state.h"
 #include "platform/audio/audio_backend.h"
 #include "tests/support/test_files.h"
 #include "platform/kernel/objects.h"
@@ -24,6 +25,7 @@
 inline void setStream(uint32_t channels, uint32_t rate) {
     player.channelCount = channels;
     player.sampleRate = rate;
+    equalizer.sampleRate = rate;
     player.fileRemaining = 1 << 20;  // not at the end of the file
     if (player.bufferDoneEvent == nullptr) player.bufferDoneEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
 }

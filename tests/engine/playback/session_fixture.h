@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/buffer_memory.h"
 #include "engine/decode_path.h"
 #include "engine/file_access.h"
 #include "engine/output_tail.h"
 #include "engine/player_state.h"
 #include "engine/read_buffer_size.h"
 #include "engine/session.h"
+#include "engine/session_frames.h"
+#include "engine/stream_decoder.h"
 #include "engine/stream_reader.h"
 #include "platform/kernel/device_fs.h"
 #include "platform/kernel/files.h"
@@ -74,30 +75,22 @@ protected:
         ASSERT_EQ(allocReservoir(), 0u);
         player.streamRestart = 1;
     }
-    void closeReading() {
-        closeFile();
-        freeMemory(largeBlock, player.readBuffer);
-        player.readBuffer = nullptr;
-        releaseReservoir();
-    }
 
-    // The decoder's PCM of a file: every frame the session would decode, in order.
+    // The decoder's PCM of a file: every frame the session would decode, in order, through the
+    // stream decoder with the session's read window.
     std::vector<int16_t> decoded(const std::string& hostPath) {
-        openForReading(hostPath);
+        platform::fromUtf8(hostPath, &path);
+        StreamDecoder stream;
         std::vector<int16_t> pcm;
-        uint32_t found = findFrame();
-        if (found == 1 && (player.tagFrameCount != 0 || player.infoTag != 0)) {
-            player.frameCounter = 0;
-            found = findFrame();
-        }
+        bool found = openStream(stream, path.c_str(), sizeReadBuffer) == 0;
+        EXPECT_TRUE(stream.windowOpen) << hostPath;
         int16_t frame[2 * 576 * 2];
-        while (found == 1) {
+        for (; found; found = nextStreamFrame()) {
             uint32_t samples = 0;
-            decodeFrame(frame, &samples);
+            decodeStreamFrame(stream, frame, &samples);
             pcm.insert(pcm.end(), frame, frame + samples);
-            found = findFrame();
         }
-        closeReading();
+        closeStream();
         return pcm;
     }
 
@@ -108,7 +101,7 @@ protected:
         for (uint32_t found = findFrame(); found == 1; found = findFrame()) {
             offsets.push_back(player.bufferFileOffset + player.frameOffset);
         }
-        closeReading();
+        closeStream();
         return offsets;
     }
 

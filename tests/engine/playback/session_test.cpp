@@ -38,7 +38,7 @@ TEST_F(SessionTest, GainsAndEqualizerShapeTheDecodersPcm) {
     player.gainRight = -9;
     for (int band = 0; band < EQ_BAND_COUNT; ++band) eqSetBand(band, eqSettingFromPositions(1, band));
     applyGains(expected.data(), static_cast<uint32_t>(expected.size() / 2), 2, 6, -9);
-    eqProcess(nullptr, 0, 0);
+    eqStartTrack(player.sampleRate, false);  // as the session starts the track
     eqProcess(expected.data(), static_cast<uint32_t>(expected.size() / 2), 2);
 
     ASSERT_EQ(play(vector(name)), 0u);
