@@ -6,7 +6,7 @@
 #include "platform/host/desktop_requests.h"
 #include "platform/user/input.h"
 #include "platform/user/timer.h"
-#include "ui/equalizer_page.h"
+#include "ui/equalizer/equalizer_page.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/kernel/device_fs.h"
 #include "settings/settings_state.h"
 #include "tests/ui/play_list_fixture.h"
-#include "ui/equalizer_page.h"
+#include "ui/equalizer/equalizer_page.h"
 
 namespace ui_test {
 namespace {

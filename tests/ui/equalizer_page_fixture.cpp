@@ -9,10 +9,10 @@
 #include "platform/user/window.h"
 #include "platform/user/window_pos.h"
 #include "settings/settings.h"
-#include "ui/equalizer_page.h"
-#include "ui/panel_window.h"
-#include "ui/track_bars.h"
-#include "ui/ui_state.h"
+#include "ui/equalizer/equalizer_page.h"
+#include "ui/window/panel_window.h"
+#include "ui/equalizer/track_bars.h"
+#include "ui/panel/ui_state.h"
 
 namespace ui_test {
 

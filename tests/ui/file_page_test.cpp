@@ -28,11 +28,11 @@
 #include "platform/user/window_pos.h"
 #include "settings/settings_state.h"
 #include "tests/ui/file_page_fixture.h"
-#include "ui/file_page.h"
-#include "ui/panel_elements.h"
-#include "ui/player_notify.h"
-#include "ui/track_bars.h"
-#include "ui/ui_state.h"
+#include "ui/file_page/file_page.h"
+#include "ui/panel/panel_elements.h"
+#include "ui/window/player_notify.h"
+#include "ui/equalizer/track_bars.h"
+#include "ui/panel/ui_state.h"
 
 namespace ui_test {
 namespace {

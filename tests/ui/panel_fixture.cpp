@@ -18,9 +18,9 @@
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
 #include "settings/settings_state.h"
-#include "ui/panel_fonts.h"
-#include "ui/panel_window.h"
-#include "ui/ui_state.h"
+#include "ui/panel/panel_fonts.h"
+#include "ui/window/panel_window.h"
+#include "ui/panel/ui_state.h"
 
 namespace ui_test {
 

@@ -12,10 +12,10 @@
 #include "platform/gdi/objects.h"
 #include "platform/host/headless/headless.h"
 #include "tests/ui/panel_fixture.h"
-#include "ui/panel_elements.h"
-#include "ui/readout_values.h"
-#include "ui/readouts.h"
-#include "ui/ui_state.h"
+#include "ui/panel/panel_elements.h"
+#include "ui/panel/readout_values.h"
+#include "ui/panel/readouts.h"
+#include "ui/panel/ui_state.h"
 
 namespace ui_test {
 namespace {

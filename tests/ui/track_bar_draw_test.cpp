@@ -12,11 +12,11 @@
 #include "platform/user/paint.h"
 #include "platform/user/window.h"
 #include "tests/ui/equalizer_page_fixture.h"
-#include "ui/control_colour.h"
-#include "ui/focus_ring.h"
-#include "ui/track_bar_draw.h"
-#include "ui/track_bars.h"
-#include "ui/ui_state.h"
+#include "ui/panel/control_colour.h"
+#include "ui/equalizer/focus_ring.h"
+#include "ui/equalizer/track_bar_draw.h"
+#include "ui/equalizer/track_bars.h"
+#include "ui/panel/ui_state.h"
 
 namespace ui_test {
 namespace {

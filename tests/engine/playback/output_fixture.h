@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio_output.h"
-#include "engine/output_ring.h"
-#include "engine/output_write.h"
+#include "engine/playback/audio_output.h"
+#include "engine/playback/output_ring.h"
+#include "engine/playback/output_write.h"
 #include "engine/player_state.h"
 #include "platform/audio/audio_backend.h"
 #include "tests/support/test_files.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "engine/channel_gains.h"
+#include "engine/playback/channel_gains.h"
 #include "engine/notify.h"
 #include "eq/eq_bands.h"
 #include "eq/eq_process.h"

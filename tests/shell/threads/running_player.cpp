@@ -11,7 +11,7 @@
 #include "platform/user/message_queue.h"
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
-#include "shell/startup.h"
+#include "shell/startup/startup.h"
 
 namespace shell_test {
 

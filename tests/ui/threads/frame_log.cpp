@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/player_state.h"
-#include "engine/session.h"
+#include "engine/playback/session.h"
 #include "platform/kernel/time.h"
 #include "platform/kernel/wide_text.h"
 

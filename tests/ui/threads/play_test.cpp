@@ -15,7 +15,7 @@
 #include "platform/user/message_queue.h"
 #include "library/play_list.h"
 #include "tests/ui/threads/playing_panel.h"
-#include "ui/player_notify.h"
+#include "ui/window/player_notify.h"
 
 namespace ui_test {
 namespace {

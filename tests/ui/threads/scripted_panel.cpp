@@ -7,7 +7,7 @@
 #include "platform/user/menu.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/messages.h"
-#include "ui/ui_state.h"
+#include "ui/panel/ui_state.h"
 
 namespace ui_test {
 
