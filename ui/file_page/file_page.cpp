@@ -25,7 +25,6 @@
 #include "ui/file_page/mask_box_input.h"
 #include "ui/panel/panel_elements.h"
 #include "ui/panel/panel_fonts.h"
-#include "ui/input/stylus_input.h"
 #include "ui/equalizer/track_bars.h"
 #include "ui/file_page/tree_heights.h"
 #include "ui/file_page/tree_input.h"
@@ -146,18 +145,10 @@ uint32_t showFilePage(HWND window, bool quietly) {
     return status;
 }
 
-void closeFilePage(HWND window) {
+void hideFilePage() {
     ui.filePageShown = 0;
     if (library.maskEdit) ShowWindow(library.maskEdit, SW_HIDE);
     if (library.treeView) ShowWindow(library.treeView, SW_HIDE);
     SipShowIM(SIPF_OFF);
     enablePlayList(true);
-
-    const PanelElement& idTab = panelElements[elementIdTab];
-    tapStylus(window, idTab.left, idTab.top, tapHoldMs);
-    InvalidateRect(window, nullptr, TRUE);
-    UpdateWindow(window);
-
-    releaseTreeEntries();
-    showVolumeControl(true);
 }

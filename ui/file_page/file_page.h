@@ -21,7 +21,7 @@ inline constexpr LPARAM filePageRebuild = filePageShow | filePageQuietly;
 // be. Returns the tree scan's status.
 uint32_t showFilePage(HWND window, bool quietly);
 
-// Closes the page: the mask box and tree hidden, the input panel lowered, the play list shown
-// and enabled again, the ID page shown (a tap on its tab) and the window repainted, the tree's
-// records freed and the volume bar shown.
-void closeFilePage(HWND window);
+// Puts the page's own controls away: the mask box and tree hidden, the input panel lowered, the
+// play list shown and enabled again. Closing the page (code 16, player_notify.h) goes on from
+// here with a tap on the ID tab.
+void hideFilePage();

@@ -23,7 +23,7 @@
 #include "ui/file_page/file_page.h"
 #include "ui/file_page/file_page_looks.h"
 #include "ui/panel/panel_elements.h"
-#include "ui/window/player_notify.h"
+#include "ui/panel/panel_notify.h"
 #include "ui/file_page/tree_heights.h"
 #include "ui/panel/ui_state.h"
 

@@ -4,7 +4,7 @@
 #include "engine/notify.h"
 #include "engine/player_state.h"
 #include "platform/user/message_queue.h"
-#include "ui/window/player_notify.h"
+#include "ui/panel/panel_notify.h"
 #include "ui/panel/status_bars.h"
 #include "ui/panel/transport_row.h"
 #include "ui/panel/ui_state.h"

@@ -10,7 +10,7 @@
 #include "ui/equalizer/equalizer_page.h"
 #include "ui/screen/panel_activation.h"
 #include "ui/panel/panel_elements.h"
-#include "ui/window/player_notify.h"
+#include "ui/file_page/file_page.h"
 #include "ui/panel/readouts.h"
 #include "ui/panel/status_bars.h"
 #include "ui/input/stop_playback.h"
@@ -20,7 +20,6 @@
 namespace {
 
 constexpr DWORD afterStopMs = 33;
-constexpr LPARAM showFilePage = 1;
 
 // The first tap while playing only stops, so that a tap meant for the transport row does not
 // end the program.
@@ -57,7 +56,7 @@ uint32_t showPage(HWND window, HDC dc, uint32_t page, int x) {
         // Leaving the EQUALIZER page hides its bars and gives the tab its label back.
         if (ui.panelPage == pageEqualizer) leaveEqualizerPage(dc, page);
         ui.panelPage = page;
-        if (page == pageFile) onPlayerNotify(window, notifyFilePage, showFilePage);
+        if (page == pageFile) showFilePage(window, false);
         if (page == pageEqualizer) showEqualizerPage();
         if (page == pageId) showVolumeControl(true);
         InvalidateRect(window, &PAGE_AREA, TRUE);

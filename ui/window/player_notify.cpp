@@ -2,9 +2,9 @@
 
 #include "engine/notify.h"
 #include "engine/player_state.h"
+#include "library/folder_tree.h"
 #include "library/play_list.h"
 #include "platform/controls/list_view.h"
-#include "platform/kernel/threads.h"
 #include "platform/user/focus.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/window.h"
@@ -15,6 +15,7 @@
 #include "ui/panel/status_bars.h"
 #include "ui/input/stylus_input.h"
 #include "ui/panel/transport_row.h"
+#include "ui/equalizer/track_bars.h"
 #include "ui/panel/ui_state.h"
 
 namespace {
@@ -51,6 +52,19 @@ void showRow(int row) {
     }
     SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
     if (focus && focus != list) SetFocus(focus);
+}
+
+// The file page closed: its controls put away, the ID page shown (a tap on its tab) and the
+// window repainted, the tree's records freed and the volume bar shown.
+void closeFilePage(HWND window) {
+    hideFilePage();
+    const PanelElement& idTab = panelElements[elementIdTab];
+    tapStylus(window, idTab.left, idTab.top, tapHoldMs);
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+
+    releaseTreeEntries();
+    showVolumeControl(true);
 }
 
 LRESULT filePage(HWND window, LPARAM argument) {
@@ -90,14 +104,4 @@ LRESULT onPlayerNotify(HWND window, WPARAM code, LPARAM argument) {
 
 LRESULT playerNotifyMessage(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
     return onPlayerNotify(window, wParam, lParam);
-}
-
-bool onUiThread() { return GetCurrentThreadId() == player.uiThreadId; }
-
-void redrawTransportRow(HDC dc) {
-    if (onUiThread()) {
-        drawTransport(dc, 0, TRANSPORT_BUTTONS, 0);
-    } else if (ui.mainWindow) {
-        PostMessageW(ui.mainWindow, WM_PLAYERNOTIFY, notifyRedrawTransport, 0);
-    }
 }

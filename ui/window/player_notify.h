@@ -3,18 +3,8 @@
 // the engine posts, the list row the chooser has picked, and the work the player thread hands
 // to this thread because only this thread draws.
 
-#include <cstdint>
-
-#include "platform/gdi/handles.h"
 #include "platform/user/types.h"
-
-// Codes (wParam) besides the engine's status bars 1, 2 and 3.
-inline constexpr WPARAM notifyRedrawTransport = 4;  // the transport buttons, unpressed
-inline constexpr WPARAM notifyShowRow = 8;          // lParam: the list row to select and show
-inline constexpr WPARAM notifyFilePage = 16;        // lParam bit 0: show (1) or close (0) the file page
-inline constexpr WPARAM notifyPanelTap = 128;       // lParam: which tap (below)
-inline constexpr LPARAM tapRefreshIdPage = 33;      // the ID page's tab, when that page shows
-inline constexpr LPARAM tapPlayPause = 35;          // the play/pause button
+#include "ui/panel/panel_notify.h"
 
 // code 1 / 2: the centre / side status bars, lit when the low word of `argument` is nonzero,
 // in the colour of the duration in its high word (they go out on its timer);
@@ -29,10 +19,3 @@ LRESULT onPlayerNotify(HWND window, WPARAM code, LPARAM argument);
 
 // The dispatcher's entry for WM_PLAYERNOTIFY.
 LRESULT playerNotifyMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-// True on the thread that owns the panel window and draws.
-bool onUiThread();
-
-// Redraws the transport buttons unpressed on `dc` (null: `panelDC`) at once on the
-// user-interface thread; from another thread the redraw is posted to it.
-void redrawTransportRow(HDC dc);
