@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/host/script.h"
+#include "platform/host/common/script.h"
 #include "platform/kernel/device_fs.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/time.h"

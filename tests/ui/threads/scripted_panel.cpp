@@ -3,7 +3,7 @@
 #include <atomic>
 #include <thread>
 
-#include "platform/host/script.h"
+#include "platform/host/common/script.h"
 #include "platform/user/menu.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/messages.h"

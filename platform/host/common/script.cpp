@@ -1,4 +1,4 @@
-#include "platform/host/script.h"
+#include "platform/host/common/script.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "platform/gdi/png_io.h"
-#include "platform/host/named_keys.h"
-#include "platform/host/picture.h"
+#include "platform/host/common/named_keys.h"
+#include "platform/host/common/picture.h"
 #include "platform/kernel/time.h"
 #include "platform/kernel/wide_text.h"
 #include "platform/user/dispatch.h"

@@ -1,4 +1,4 @@
-#include "platform/host/desktop_requests.h"
+#include "platform/host/common/desktop_requests.h"
 
 #include <mutex>
 

@@ -1,4 +1,4 @@
-#include "platform/host/named_keys.h"
+#include "platform/host/common/named_keys.h"
 
 #include <algorithm>
 #include <cctype>

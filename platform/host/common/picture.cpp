@@ -1,4 +1,4 @@
-#include "platform/host/picture.h"
+#include "platform/host/common/picture.h"
 
 #include <cmath>
 
