@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/player_state.h"
 #include "engine/notify.h"
+#include "engine/player_state.h"
 #include "library/folder_scan.h"
 #include "library/library_state.h"
 #include "library/playlist_folder.h"

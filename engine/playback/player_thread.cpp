@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "engine/notify.h"
+#include "engine/playback/session_guard.h"
 #include "engine/player_hooks.h"
 #include "engine/player_state.h"
 #include "engine/result_codes.h"
-#include "engine/playback/session_guard.h"
 #include "platform/kernel/sync.h"
 #include "platform/kernel/time.h"
 

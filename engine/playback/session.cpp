@@ -2,19 +2,19 @@
 
 #include <algorithm>
 
-#include "engine/playback/audio_output.h"
 #include "engine/buffer_memory.h"
-#include "engine/playback/channel_gains.h"
 #include "engine/decode_path.h"
 #include "engine/file_access.h"
 #include "engine/notify.h"
+#include "engine/playback/audio_output.h"
+#include "engine/playback/channel_gains.h"
 #include "engine/playback/output_ring.h"
 #include "engine/playback/output_tail.h"
 #include "engine/playback/output_write.h"
-#include "engine/player_state.h"
 #include "engine/playback/read_buffer_size.h"
-#include "engine/result_codes.h"
 #include "engine/playback/session_frames.h"
+#include "engine/player_state.h"
+#include "engine/result_codes.h"
 #include "engine/stream_reader.h"
 #include "eq/eq_process.h"
 #include "platform/kernel/files.h"

@@ -2,14 +2,14 @@
 
 #include <atomic>
 
-#include "engine/playback/audio_output.h"
-#include "engine/playback/channel_gains.h"
 #include "engine/decode_path.h"
 #include "engine/notify.h"
+#include "engine/playback/audio_output.h"
+#include "engine/playback/channel_gains.h"
 #include "engine/playback/output_write.h"
+#include "engine/playback/session.h"
 #include "engine/player_state.h"
 #include "engine/result_codes.h"
-#include "engine/playback/session.h"
 #include "engine/stream_reader.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/sync.h"

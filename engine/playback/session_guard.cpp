@@ -1,10 +1,10 @@
 #include "engine/playback/session_guard.h"
 
 #include "engine/notify.h"
+#include "engine/playback/session.h"
 #include "engine/player_hooks.h"
 #include "engine/player_state.h"
 #include "engine/result_codes.h"
-#include "engine/playback/session.h"
 #include "platform/kernel/fault_guard.h"
 #include "platform/kernel/threads.h"
 #include "platform/kernel/time.h"

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/playback/audio_output.h"
 #include "engine/notify.h"
+#include "engine/playback/audio_output.h"
+#include "engine/playback/player_thread.h"
 #include "engine/player_hooks.h"
 #include "engine/player_state.h"
-#include "engine/playback/player_thread.h"
 #include "engine/result_codes.h"
 #include "platform/kernel/objects.h"
 #include "platform/kernel/threads.h"

@@ -1,8 +1,8 @@
 #include "shell/startup/exit_steps.h"
 
-#include "engine/playback/audio_output.h"
 #include "engine/buffer_memory.h"
 #include "engine/decode_path.h"
+#include "engine/playback/audio_output.h"
 #include "engine/playback/output_ring.h"
 #include "engine/player_state.h"
 #include "library/build_play_list.h"

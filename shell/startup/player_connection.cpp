@@ -8,9 +8,9 @@
 #include "platform/user/message_queue.h"
 #include "shell/log.h"
 #include "shell/power_timeout.h"
-#include "ui/window/player_notify.h"
 #include "ui/input/stop_playback.h"
 #include "ui/panel/ui_state.h"
+#include "ui/window/player_notify.h"
 
 namespace {
 

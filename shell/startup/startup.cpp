@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "engine/panel_options.h"
-#include "engine/player_state.h"
 #include "engine/playback/player_thread.h"
+#include "engine/player_state.h"
 #include "library/playlist_folder.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
@@ -20,17 +20,17 @@
 #include "platform/user/timer.h"
 #include "settings/settings.h"
 #include "settings/settings_state.h"
+#include "shell/log.h"
+#include "shell/shell_state.h"
 #include "shell/startup/device_quirks.h"
 #include "shell/startup/exit_steps.h"
-#include "shell/log.h"
 #include "shell/startup/message_loop.h"
 #include "shell/startup/player_connection.h"
 #include "shell/startup/shell_entry_points.h"
-#include "shell/shell_state.h"
 #include "shell/startup/single_instance.h"
+#include "ui/panel/ui_state.h"
 #include "ui/window/panel_timers.h"
 #include "ui/window/panel_window.h"
-#include "ui/panel/ui_state.h"
 
 namespace {
 

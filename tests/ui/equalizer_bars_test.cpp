@@ -12,10 +12,10 @@
 #include "platform/user/window_pos.h"
 #include "settings/settings_state.h"
 #include "tests/ui/equalizer_page_fixture.h"
-#include "ui/panel/control_colour.h"
 #include "ui/equalizer/equalizer_page.h"
 #include "ui/equalizer/track_bar_scroll.h"
 #include "ui/equalizer/track_bars.h"
+#include "ui/panel/control_colour.h"
 #include "ui/panel/ui_state.h"
 
 namespace ui_test {

@@ -14,8 +14,8 @@
 #include "settings/settings_state.h"
 #include "tests/ui/equalizer_page_fixture.h"
 #include "ui/equalizer/equalizer_page.h"
-#include "ui/panel/panel_elements.h"
 #include "ui/equalizer/track_bars.h"
+#include "ui/panel/panel_elements.h"
 #include "ui/panel/ui_state.h"
 
 namespace ui_test {

@@ -7,13 +7,13 @@
 #include "platform/host/headless/headless.h"
 #include "settings/settings_state.h"
 #include "tests/ui/equalizer_page_fixture.h"
-#include "ui/panel/draw_elements.h"
 #include "ui/equalizer/eq_labels.h"
 #include "ui/equalizer/equalizer_page.h"
+#include "ui/equalizer/track_bars.h"
+#include "ui/panel/draw_elements.h"
 #include "ui/panel/panel_elements.h"
 #include "ui/panel/panel_objects.h"
 #include "ui/panel/preset_digits.h"
-#include "ui/equalizer/track_bars.h"
 #include "ui/panel/ui_state.h"
 
 namespace ui_test {

@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "engine/playback/audio_output.h"
+#include "engine/playback/session.h"
 #include "engine/player_state.h"
 #include "engine/result_codes.h"
-#include "engine/playback/session.h"
 #include "eq/eq_bands.h"
 #include "eq/eq_state.h"
 #include "platform/audio/audio_backend.h"

@@ -4,9 +4,9 @@
 
 #include "eq/eq_bands.h"
 #include "platform/user/focus.h"
+#include "ui/equalizer/track_bar_ring.h"
 #include "ui/panel/draw_elements.h"
 #include "ui/panel/panel_elements.h"
-#include "ui/equalizer/track_bar_ring.h"
 #include "ui/panel/ui_state.h"
 #include "ui/panel/wide_format.h"
 

@@ -8,11 +8,11 @@
 #include "platform/user/focus.h"
 #include "platform/user/message_queue.h"
 #include "settings/settings_state.h"
+#include "ui/equalizer/track_bar_scroll.h"
+#include "ui/equalizer/track_bars.h"
 #include "ui/panel/draw_elements.h"
 #include "ui/panel/panel_elements.h"
 #include "ui/panel/preset_digits.h"
-#include "ui/equalizer/track_bar_scroll.h"
-#include "ui/equalizer/track_bars.h"
 #include "ui/panel/ui_state.h"
 
 uint32_t createTrackBars(HWND window) {

@@ -6,9 +6,9 @@
 #include "platform/user/focus.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/window_pos.h"
+#include "ui/equalizer/track_bars.h"
 #include "ui/panel/control_colour.h"
 #include "ui/panel/drawing_scope.h"
-#include "ui/equalizer/track_bars.h"
 #include "ui/panel/ui_state.h"
 
 namespace {

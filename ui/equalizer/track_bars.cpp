@@ -10,9 +10,9 @@
 #include "platform/user/window.h"
 #include "platform/user/window_pos.h"
 #include "settings/settings_state.h"
-#include "ui/panel/control_colour.h"
 #include "ui/equalizer/focus_ring.h"
 #include "ui/equalizer/track_bar_scroll.h"
+#include "ui/panel/control_colour.h"
 #include "ui/panel/ui_state.h"
 
 namespace {

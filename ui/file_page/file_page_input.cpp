@@ -19,12 +19,12 @@
 #include "platform/user/paint.h"
 #include "platform/user/window.h"
 #include "settings/settings_state.h"
-#include "ui/panel/draw_elements.h"
 #include "ui/file_page/file_page.h"
 #include "ui/file_page/file_page_looks.h"
+#include "ui/file_page/tree_heights.h"
+#include "ui/panel/draw_elements.h"
 #include "ui/panel/panel_elements.h"
 #include "ui/panel/panel_notify.h"
-#include "ui/file_page/tree_heights.h"
 #include "ui/panel/ui_state.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "platform/user/menu.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/window.h"
-#include "ui/panel/panel_objects.h"
 #include "ui/file_page/tree_heights.h"
+#include "ui/panel/panel_objects.h"
 #include "ui/panel/ui_state.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include "platform/user/keys.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/messages.h"
-#include "ui/screen/display_power.h"
 #include "ui/equalizer/equalizer_page.h"
 #include "ui/input/stylus_input.h"
 #include "ui/panel/transport_row.h"
 #include "ui/panel/ui_state.h"
+#include "ui/screen/display_power.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "ui/input/stop_playback.h"
 
-#include "engine/playback/audio_output.h"
 #include "engine/notify.h"
+#include "engine/playback/audio_output.h"
 #include "engine/player_state.h"
 #include "platform/user/message_queue.h"
 #include "ui/panel/panel_notify.h"

@@ -8,14 +8,14 @@
 #include "platform/user/messages.h"
 #include "platform/user/paint.h"
 #include "ui/equalizer/equalizer_page.h"
-#include "ui/screen/panel_activation.h"
-#include "ui/panel/panel_elements.h"
+#include "ui/equalizer/track_bars.h"
 #include "ui/file_page/file_page.h"
+#include "ui/input/stop_playback.h"
+#include "ui/panel/panel_elements.h"
 #include "ui/panel/readouts.h"
 #include "ui/panel/status_bars.h"
-#include "ui/input/stop_playback.h"
-#include "ui/equalizer/track_bars.h"
 #include "ui/panel/ui_state.h"
+#include "ui/screen/panel_activation.h"
 
 namespace {
 

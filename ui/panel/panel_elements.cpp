@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <iterator>
 
+#include "engine/version.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/text.h"
 #include "platform/kernel/errors.h"
 #include "platform/user/paint.h"
-#include "engine/version.h"
 #include "ui/panel/panel_fonts.h"
 #include "ui/panel/panel_objects.h"
 #include "ui/panel/ui_state.h"

@@ -5,9 +5,9 @@
 #include "platform/user/focus.h"
 #include "platform/user/messages.h"
 #include "platform/user/window_pos.h"
-#include "ui/screen/display_power.h"
 #include "ui/equalizer/equalizer_page.h"
 #include "ui/panel/ui_state.h"
+#include "ui/screen/display_power.h"
 
 namespace {
 

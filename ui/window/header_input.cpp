@@ -13,9 +13,9 @@
 #include "platform/user/window.h"
 #include "platform/user/window_pos.h"
 #include "settings/settings_state.h"
+#include "ui/panel/ui_state.h"
 #include "ui/window/panel_menus.h"
 #include "ui/window/player_notify.h"
-#include "ui/panel/ui_state.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 #include "platform/kernel/threads.h"
 #include "platform/user/keys.h"
 #include "platform/user/message_queue.h"
-#include "ui/panel/control_colour.h"
-#include "ui/screen/display_power.h"
-#include "ui/input/key_input.h"
-#include "ui/panel/readout_item_draw.h"
-#include "ui/input/stop_playback.h"
 #include "ui/equalizer/track_bar_draw.h"
+#include "ui/input/key_input.h"
+#include "ui/input/stop_playback.h"
+#include "ui/panel/control_colour.h"
+#include "ui/panel/readout_item_draw.h"
 #include "ui/panel/transport_row.h"
-#include "ui/window/tree_notifications.h"
 #include "ui/panel/ui_state.h"
+#include "ui/screen/display_power.h"
+#include "ui/window/tree_notifications.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "settings/settings.h"
 #include "shell/log.h"
 #include "shell/power_timeout.h"
-#include "ui/input/stop_playback.h"
 #include "ui/equalizer/track_bars.h"
+#include "ui/input/stop_playback.h"
 #include "ui/panel/ui_state.h"
 
 namespace {

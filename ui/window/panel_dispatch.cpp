@@ -6,17 +6,17 @@
 #include "platform/user/message_queue.h"
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
-#include "ui/panel/control_colour.h"
+#include "ui/equalizer/track_bar_scroll.h"
 #include "ui/input/key_input.h"
-#include "ui/window/list_notifications.h"
+#include "ui/input/stylus_input.h"
+#include "ui/panel/control_colour.h"
+#include "ui/panel/ui_state.h"
 #include "ui/screen/panel_activation.h"
+#include "ui/window/list_notifications.h"
 #include "ui/window/panel_close.h"
 #include "ui/window/panel_paint.h"
 #include "ui/window/panel_timers.h"
 #include "ui/window/player_notify.h"
-#include "ui/input/stylus_input.h"
-#include "ui/equalizer/track_bar_scroll.h"
-#include "ui/panel/ui_state.h"
 
 namespace {
 

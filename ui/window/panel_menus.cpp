@@ -3,10 +3,10 @@
 #include <string>
 
 #include "library/compare_entries.h"
+#include "library/library_state.h"
 #include "library/list_rows.h"
 #include "library/list_texts.h"
 #include "library/list_view.h"
-#include "library/library_state.h"
 #include "library/play_list.h"
 #include "library/wait_cursor.h"
 #include "platform/controls/header.h"
@@ -14,8 +14,8 @@
 #include "platform/user/message_queue.h"
 #include "platform/user/paint.h"
 #include "settings/settings_state.h"
-#include "ui/screen/display_power.h"
 #include "ui/panel/ui_state.h"
+#include "ui/screen/display_power.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include "engine/player_state.h"
 #include "platform/user/system.h"
-#include "ui/screen/display_power.h"
-#include "ui/window/player_notify.h"
 #include "ui/panel/readouts.h"
 #include "ui/panel/status_bars.h"
 #include "ui/panel/ui_state.h"
+#include "ui/screen/display_power.h"
+#include "ui/window/player_notify.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "engine/version.h"
 #include "library/build_play_list.h"
 #include "library/list_view.h"
 #include "platform/controls/common.h"
@@ -20,19 +21,18 @@
 #include "platform/user/window_pos.h"
 #include "settings/settings_state.h"
 #include "shell/shell_state.h"
-#include "engine/version.h"
 #include "ui/equalizer/equalizer_page.h"
-#include "ui/window/header_input.h"
-#include "ui/screen/panel_activation.h"
-#include "ui/window/panel_dispatch.h"
+#include "ui/equalizer/track_bars.h"
 #include "ui/panel/panel_elements.h"
 #include "ui/panel/panel_fonts.h"
-#include "ui/window/panel_menus.h"
 #include "ui/panel/panel_objects.h"
-#include "ui/equalizer/track_bars.h"
 #include "ui/panel/ui_state.h"
 #include "ui/panel/wide_format.h"
+#include "ui/screen/panel_activation.h"
 #include "ui/screen/window_places.h"
+#include "ui/window/header_input.h"
+#include "ui/window/panel_dispatch.h"
+#include "ui/window/panel_menus.h"
 
 namespace {
 

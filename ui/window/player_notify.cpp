@@ -7,15 +7,15 @@
 #include "platform/controls/list_view.h"
 #include "platform/user/focus.h"
 #include "platform/user/message_queue.h"
-#include "platform/user/window.h"
 #include "platform/user/paint.h"
+#include "platform/user/window.h"
+#include "ui/equalizer/track_bars.h"
 #include "ui/file_page/file_page.h"
+#include "ui/input/stylus_input.h"
 #include "ui/panel/panel_elements.h"
 #include "ui/panel/readouts.h"
 #include "ui/panel/status_bars.h"
-#include "ui/input/stylus_input.h"
 #include "ui/panel/transport_row.h"
-#include "ui/equalizer/track_bars.h"
 #include "ui/panel/ui_state.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include "settings/settings_state.h"
 #include "ui/file_page/file_page.h"
 #include "ui/panel/panel_fonts.h"
-#include "ui/window/player_notify.h"
 #include "ui/panel/readout_item_draw.h"
 #include "ui/panel/ui_state.h"
+#include "ui/window/player_notify.h"
 
 namespace {
 

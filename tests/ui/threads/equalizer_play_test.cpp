@@ -15,8 +15,8 @@
 #include "platform/user/message_queue.h"
 #include "platform/user/window_pos.h"
 #include "tests/ui/threads/playing_panel.h"
-#include "ui/panel/panel_elements.h"
 #include "ui/equalizer/track_bars.h"
+#include "ui/panel/panel_elements.h"
 #include "ui/panel/ui_state.h"
 
 namespace ui_test {

@@ -18,8 +18,8 @@
 #include "settings/settings_state.h"
 #include "tests/ui/threads/scripted_panel.h"
 #include "ui/panel/panel_elements.h"
-#include "ui/window/panel_menus.h"
 #include "ui/panel/ui_state.h"
+#include "ui/window/panel_menus.h"
 
 namespace ui_test {
 namespace {

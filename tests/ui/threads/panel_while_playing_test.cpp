@@ -13,8 +13,8 @@
 #include "tests/support/test_files.h"
 #include "tests/ui/threads/playing_panel.h"
 #include "ui/panel/panel_elements.h"
-#include "ui/window/panel_timers.h"
 #include "ui/panel/ui_state.h"
+#include "ui/window/panel_timers.h"
 
 namespace ui_test {
 namespace {

@@ -10,10 +10,10 @@
 
 #include "engine/notify.h"
 #include "engine/player_state.h"
+#include "library/play_list.h"
 #include "platform/controls/list_view.h"
 #include "platform/kernel/time.h"
 #include "platform/user/message_queue.h"
-#include "library/play_list.h"
 #include "tests/ui/threads/playing_panel.h"
 #include "ui/window/player_notify.h"
 

@@ -5,11 +5,11 @@
 #include <iterator>
 #include <thread>
 
-#include "engine/playback/audio_output.h"
 #include "engine/notify.h"
-#include "engine/player_state.h"
+#include "engine/playback/audio_output.h"
 #include "engine/playback/player_thread.h"
 #include "engine/playback/session.h"
+#include "engine/player_state.h"
 #include "library/build_play_list.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/host/headless/headless.h"
