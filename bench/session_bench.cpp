@@ -7,9 +7,9 @@
 
 #include <string>
 
+#include "engine/playback/read_buffer_size.h"
+#include "engine/playback/session.h"
 #include "engine/player_state.h"
-#include "engine/read_buffer_size.h"
-#include "engine/session.h"
 #include "engine/stream_decoder.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/kernel/device_fs.h"

@@ -2,13 +2,13 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 
 #include "platform/kernel/device_fs.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/host_errors.h"
+#include "platform/kernel/regular_file.h"
 #include "platform/kernel/wide_text.h"
 
 namespace platform {
@@ -45,10 +45,6 @@ bool platformOrder(const FolderEntry& a, const FolderEntry& b) {
 
 }  // namespace
 
-bool hostReadOnly(const std::string& hostPath, unsigned mode) {
-    return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(hostPath.c_str(), W_OK) != 0;
-}
-
 DWORD listFolder(const std::string& hostFolder, bool isRoot, std::vector<FolderEntry>* entries) {
     entries->clear();
     DIR* dir = opendir(hostFolder.c_str());
@@ -64,7 +60,7 @@ DWORD listFolder(const std::string& hostFolder, bool isRoot, std::vector<FolderE
     while (dirent* d = readdir(dir)) {
         std::string hostName = d->d_name;
         if (hostName == "." || hostName == "..") continue;
-        std::u16string name = toUtf16(hostName);
+        std::u16string name = nameFromHost(hostName);
         if (name.size() >= MAX_PATH || hiddenByVolume(name)) continue;
         FolderEntry entry;
         if (describe(hostFolder + "/" + hostName, std::move(name), &entry)) entries->push_back(std::move(entry));

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/host_stream.h"
-#include "engine/output_tail.h"
+#include "engine/playback/output_tail.h"
 #include "engine/player_state.h"
 #include "tests/support/pcm_capture.h"
 
