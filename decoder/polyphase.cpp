@@ -5,6 +5,7 @@
 #include "decoder/status.h"
 #include "decoder/synth_history.h"
 #include "decoder/synthesis_avx2.h"
+#include "decoder/synthesis_avx512.h"
 #include "decoder/tables.h"
 
 namespace {
@@ -90,7 +91,8 @@ namespace {
 
 using GranuleSynthesis = int (*)(int32_t* const*, int16_t*, int32_t* const*, uint32_t*, uint32_t);
 
-const GranuleSynthesis granuleKernel = ORVIX_AVX2_OR(polyphaseGranuleAvx2, polyphaseGranulePortable);
+const GranuleSynthesis granuleKernel =
+    ORVIX_AVX512_OR(polyphaseGranuleAvx512, ORVIX_AVX2_OR(polyphaseGranuleAvx2, polyphaseGranulePortable));
 
 }  // namespace
 

@@ -15,16 +15,10 @@ namespace {
 constexpr uint32_t kKeptRows = kHistorySlots - 1;
 constexpr uint32_t kRunRows = kKeptRows + kTimeSlots;
 
-// The 64-bit sums of one slot: direct[c] lane l is output 4c + l, mirror[c] lane l output
-// 32 - 4c - l (mirror[0] lane 0: output 16).
-struct SlotSums {
-    __m256i direct[4], mirror[4];
-};
-
 ORVIX_AVX2 __m256i lanes(const int64_t* p) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(p)); }
 
 // The 16 ages of the window, oldest first; newest is the row of the slot itself.
-ORVIX_AVX2 SlotSums windowSums(const int32_t* newest) {
+ORVIX_AVX2 SlotSums windowSumsOf(const int32_t* newest) {
     SlotSums s;
     for (int c = 0; c < 4; ++c) s.direct[c] = s.mirror[c] = _mm256_setzero_si256();
 #pragma GCC unroll 16
@@ -45,6 +39,10 @@ ORVIX_AVX2 SlotSums windowSums(const int32_t* newest) {
         for (int c = 0; c < 4; ++c) asm("" : "+x"(s.direct[c]), "+x"(s.mirror[c]));
     }
     return s;
+}
+
+__attribute__((target("avx2"))) void windowSumsAvx2(const int32_t* const* newest, uint32_t nch, SlotSums* sums) {
+    for (uint32_t ch = 0; ch < nch; ++ch) sums[ch] = windowSumsOf(newest[ch]);
 }
 
 // (hi(sum) + 64) >> 7 of a and b, each sum plus 2^38 first: [a0 a1 b0 b1 | a2 a3 b2 b3].
@@ -95,8 +93,8 @@ void storeRun(const int32_t* run, int32_t* history, uint32_t slot) {
 
 }  // namespace
 
-__attribute__((target("avx2"))) int polyphaseGranuleAvx2(int32_t* const* samples, int16_t* out, int32_t* const* history,
-                                                          uint32_t* synthSlot, uint32_t nch) {
+__attribute__((target("avx2"))) int polyphaseGranuleWith(WindowSums windowSums, int32_t* const* samples, int16_t* out,
+                                                          int32_t* const* history, uint32_t* synthSlot, uint32_t nch) {
     for (uint32_t ch = 0; ch < nch; ++ch) {
         if (synthSlot[ch] > 15) return kBadFrame;
     }
@@ -121,10 +119,13 @@ __attribute__((target("avx2"))) int polyphaseGranuleAvx2(int32_t* const* samples
         dct32EightAvx2(in, rows);
         for (uint32_t t = first; t < first + count; ++t) {
             uint32_t at = (kKeptRows + t) * kHistoryWordsPerSlot;
+            const int32_t* newest[2] = {run[0] + at, run[1] + at};
+            SlotSums sums[2];
+            windowSums(newest, nch, sums);
             __m256i low[2], high[2];
-            slotPcm(windowSums(run[0] + at), &low[0], &high[0]);
+            slotPcm(sums[0], &low[0], &high[0]);
             if (nch == 2) {
-                slotPcm(windowSums(run[1] + at), &low[1], &high[1]);
+                slotPcm(sums[1], &low[1], &high[1]);
                 storeInterleaved(out + t * 64, low[0], low[1]);
                 storeInterleaved(out + t * 64 + 32, high[0], high[1]);
             } else {
@@ -138,5 +139,8 @@ __attribute__((target("avx2"))) int polyphaseGranuleAvx2(int32_t* const* samples
         storeRun(run[ch], history[ch], synthSlot[ch]);
     }
     return kDecodeOk;
+}
+int polyphaseGranuleAvx2(int32_t* const* samples, int16_t* out, int32_t* const* history, uint32_t* synthSlot, uint32_t nch) {
+    return polyphaseGranuleWith(windowSumsAvx2, samples, out, history, synthSlot, nch);
 }
 #endif
