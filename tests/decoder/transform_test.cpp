@@ -96,25 +96,32 @@ TEST(Transforms, MatrixingDctIsWithin16UnitsOfTheFormula) {
 
 #if defined(__x86_64__)
 TEST(Transforms, LongSubbandsAreTheSameOnEveryPath) {
-    // Whole granules of long subbands through the dispatched path and the portable one: every
-    // window, any number of subbands with signal and to flush, levels up to where the arithmetic
-    // wraps (the same way in both).
-    std::mt19937 rng(5);
-    std::uniform_int_distribution<uint32_t> subbands(0, 32);
-    for (int trial = 0; trial < 600; ++trial) {
-        uint32_t n = subbands(rng), s = std::max(n, subbands(rng));
-        auto lines = randomLines(rng, 576, trial % 3 == 0 ? 0x7FFFFFFF : (1 << 26));
-        auto start = randomLines(rng, 576, 1 << 24);
-        std::fill(start.begin() + 18 * s, start.end(), 0);  // nothing to flush above s
-        uint32_t type = std::array<uint32_t, 3>{0, 1, 3}[trial % 3];
-        std::vector<int32_t> overlapA = start, overlapB = start, outA(576, 5), outB(576, 5);
-        longSubbands(lines.data(), n, s, type, overlapA.data(), outA.data());
-        longSubbandsPortable(lines.data(), n, s, type, overlapB.data(), outB.data());
-        for (uint32_t t = 0; t < 18; ++t) {
-            for (uint32_t sb = 0; sb < s; ++sb)
-                ASSERT_EQ(outA[32 * t + sb], outB[32 * t + sb]) << "trial " << trial << " slot " << t << " subband " << sb;
+    // Whole granules of long subbands through every form the processor can run and the portable
+    // one: every window, any number of subbands with signal and to flush, levels up to where the
+    // arithmetic wraps (the same way in all).
+    using LongSubbands = void (*)(const int32_t*, uint32_t, uint32_t, uint32_t, int32_t*, int32_t*);
+    std::vector<std::pair<const char*, LongSubbands>> forms{{"chosen", longSubbands}};
+    if (__builtin_cpu_supports("avx2")) forms.emplace_back("avx2", longSubbandsAvx2);
+    if (__builtin_cpu_supports("avx512f")) forms.emplace_back("avx512", longSubbandsAvx512);
+    for (const auto& [name, form] : forms) {
+        std::mt19937 rng(5);
+        std::uniform_int_distribution<uint32_t> subbands(0, 32);
+        for (int trial = 0; trial < 600; ++trial) {
+            uint32_t n = subbands(rng), s = std::max(n, subbands(rng));
+            auto lines = randomLines(rng, 576, trial % 3 == 0 ? 0x7FFFFFFF : (1 << 26));
+            auto start = randomLines(rng, 576, 1 << 24);
+            std::fill(start.begin() + 18 * s, start.end(), 0);  // nothing to flush above s
+            uint32_t type = std::array<uint32_t, 3>{0, 1, 3}[trial % 3];
+            std::vector<int32_t> overlapA = start, overlapB = start, outA(576, 5), outB(576, 5);
+            form(lines.data(), n, s, type, overlapA.data(), outA.data());
+            longSubbandsPortable(lines.data(), n, s, type, overlapB.data(), outB.data());
+            for (uint32_t t = 0; t < 18; ++t) {
+                for (uint32_t sb = 0; sb < s; ++sb)
+                    ASSERT_EQ(outA[32 * t + sb], outB[32 * t + sb])
+                        << name << " trial " << trial << " slot " << t << " subband " << sb;
+            }
+            ASSERT_EQ(overlapA, overlapB) << name << " trial " << trial;
         }
-        ASSERT_EQ(overlapA, overlapB) << "trial " << trial;
     }
 }
 
