@@ -40,7 +40,8 @@ void longSubbandsPortable(const int32_t* spectrum, uint32_t n, uint32_t s, uint3
 }
 
 #if defined(__x86_64__)
-void longSubbandsAvx2(const int32_t* spectrum, uint32_t n, uint32_t s, uint32_t windowType, int32_t* overlap, int32_t* out) {
+void longSubbandsAvx2(const int32_t* spectrum, uint32_t n, uint32_t s, uint32_t windowType, int32_t* overlap,
+                      int32_t* out) {
     for (uint32_t sb = 0; sb < s; sb += 8) {
         uint32_t withSignal = n > sb ? n - sb : 0;
         imdctLongEightAvx2(spectrum + sb * kTimeSlots, withSignal < 8 ? withSignal : 8, windowType,
@@ -75,7 +76,8 @@ const LongSubbands longSubbandsKernel =
 
 }  // namespace
 
-void longSubbands(const int32_t* spectrum, uint32_t n, uint32_t s, uint32_t windowType, int32_t* overlap, int32_t* out) {
+void longSubbands(const int32_t* spectrum, uint32_t n, uint32_t s, uint32_t windowType, int32_t* overlap,
+                  int32_t* out) {
     longSubbandsKernel(spectrum, n, s, windowType, overlap, out);
 }
 

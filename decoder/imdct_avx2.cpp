@@ -16,9 +16,13 @@ struct EightLanes {
     static ORVIX_AVX2 V mul(V a, V b) { return _mm256_mul_epi32(a, b); }
     static ORVIX_AVX2 V high(V a) { return _mm256_srli_epi64(a, 32); }
     template <int Q>
-    static ORVIX_AVX2 V shiftRight64(V a) { return _mm256_srli_epi64(a, Q); }
+    static ORVIX_AVX2 V shiftRight64(V a) {
+        return _mm256_srli_epi64(a, Q);
+    }
     template <int Q>
-    static ORVIX_AVX2 V shiftLeft64(V a) { return _mm256_slli_epi64(a, Q); }
+    static ORVIX_AVX2 V shiftLeft64(V a) {
+        return _mm256_slli_epi64(a, Q);
+    }
     static ORVIX_AVX2 V blendOdd(V a, V b) { return _mm256_blend_epi32(a, b, 0xAA); }
     static ORVIX_AVX2 V broadcast(int32_t c) { return _mm256_set1_epi32(c); }
     static ORVIX_AVX2 V broadcast64(int64_t c) { return _mm256_set1_epi64x(c); }
@@ -32,7 +36,7 @@ struct EightLanes {
 }  // namespace
 
 __attribute__((target("avx2"))) void imdctLongEightAvx2(const int32_t* lines, uint32_t withSignal, uint32_t windowType,
-                                                         int32_t* overlap, int32_t* out) {
+                                                        int32_t* overlap, int32_t* out) {
     alignas(32) static const int32_t silence[24] = {};
     const int32_t* in[8];
     int32_t* prev[8];

@@ -18,9 +18,13 @@ struct SixteenLanes {
     static ORVIX_AVX512 V mul(V a, V b) { return _mm512_mul_epi32(a, b); }
     static ORVIX_AVX512 V high(V a) { return _mm512_srli_epi64(a, 32); }
     template <int Q>
-    static ORVIX_AVX512 V shiftRight64(V a) { return _mm512_srli_epi64(a, Q); }
+    static ORVIX_AVX512 V shiftRight64(V a) {
+        return _mm512_srli_epi64(a, Q);
+    }
     template <int Q>
-    static ORVIX_AVX512 V shiftLeft64(V a) { return _mm512_slli_epi64(a, Q); }
+    static ORVIX_AVX512 V shiftLeft64(V a) {
+        return _mm512_slli_epi64(a, Q);
+    }
     static ORVIX_AVX512 V blendOdd(V a, V b) { return _mm512_mask_blend_epi32(0xAAAA, a, b); }
     static ORVIX_AVX512 V broadcast(int32_t c) { return _mm512_set1_epi32(c); }
     static ORVIX_AVX512 V broadcast64(int64_t c) { return _mm512_set1_epi64(c); }

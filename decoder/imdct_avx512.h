@@ -1,7 +1,7 @@
 #pragma once
 // The long inverse MDCT with overlap-add for sixteen subbands at once with AVX-512, one subband
 // per 32-bit lane: the same products and roundings as imdctLong() followed by overlapAdd(), so
-// the results are identical. Only for processors that have AVX-512F.
+// the results are identical. Only for processors that have AVX-512F (chosen with AVX-512 BW).
 
 #include <cstdint>
 

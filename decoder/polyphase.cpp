@@ -82,7 +82,8 @@ int polyphaseGranulePortable(int32_t* const* samples, int16_t* out, int32_t* con
     }
     for (uint32_t t = 0; t < kTimeSlots; ++t) {
         for (uint32_t ch = 0; ch < nch; ++ch)
-            polyphaseSynthesis(samples[ch] + t * kSubbands, out + t * kSubbands * nch + ch, history[ch], &synthSlot[ch], nch);
+            polyphaseSynthesis(samples[ch] + t * kSubbands, out + t * kSubbands * nch + ch, history[ch], &synthSlot[ch],
+                               nch);
     }
     return kDecodeOk;
 }
@@ -96,6 +97,7 @@ const GranuleSynthesis granuleKernel =
 
 }  // namespace
 
-int polyphaseGranule(int32_t* const* samples, int16_t* out, int32_t* const* history, uint32_t* synthSlot, uint32_t nch) {
+int polyphaseGranule(int32_t* const* samples, int16_t* out, int32_t* const* history, uint32_t* synthSlot,
+                     uint32_t nch) {
     return granuleKernel(samples, out, history, synthSlot, nch);
 }

@@ -10,6 +10,12 @@
 
 namespace {
 
+// The 64-bit sums of one slot: direct[c] lane l is output 4c + l, mirror[c] lane l output
+// 32 - 4c - l (mirror[0] lane 0: output 16).
+struct SlotSums {
+    __m256i direct[4], mirror[4];
+};
+
 // The granule works on a straight run of rows: the 15 latest of the history, oldest first,
 // then the granule's 18 new ones, so that the 16 rows a slot reads lie at fixed distances.
 constexpr uint32_t kKeptRows = kHistorySlots - 1;
@@ -18,7 +24,7 @@ constexpr uint32_t kRunRows = kKeptRows + kTimeSlots;
 ORVIX_AVX2 __m256i lanes(const int64_t* p) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(p)); }
 
 // The 16 ages of the window, oldest first; newest is the row of the slot itself.
-ORVIX_AVX2 SlotSums windowSumsOf(const int32_t* newest) {
+ORVIX_AVX2 SlotSums windowSums(const int32_t* newest) {
     SlotSums s;
     for (int c = 0; c < 4; ++c) s.direct[c] = s.mirror[c] = _mm256_setzero_si256();
 #pragma GCC unroll 16
@@ -39,10 +45,6 @@ ORVIX_AVX2 SlotSums windowSumsOf(const int32_t* newest) {
         for (int c = 0; c < 4; ++c) asm("" : "+x"(s.direct[c]), "+x"(s.mirror[c]));
     }
     return s;
-}
-
-__attribute__((target("avx2"))) void windowSumsAvx2(const int32_t* const* newest, uint32_t nch, SlotSums* sums) {
-    for (uint32_t ch = 0; ch < nch; ++ch) sums[ch] = windowSumsOf(newest[ch]);
 }
 
 // (hi(sum) + 64) >> 7 of a and b, each sum plus 2^38 first: [a0 a1 b0 b1 | a2 a3 b2 b3].
@@ -74,6 +76,23 @@ ORVIX_AVX2 void storeInterleaved(int16_t* out, __m256i left, __m256i right) {
     store16(out + 16, _mm256_permute2x128_si256(lo, hi, 0x31));
 }
 
+__attribute__((target("avx2"))) void windowSlotsAvx2(const int32_t* const* newest, uint32_t nch, uint32_t count,
+                                                     int16_t* out) {
+    for (uint32_t t = 0; t < count; ++t) {
+        uint32_t at = t * kHistoryWordsPerSlot;
+        __m256i low[2], high[2];
+        slotPcm(windowSums(newest[0] + at), &low[0], &high[0]);
+        if (nch == 2) {
+            slotPcm(windowSums(newest[1] + at), &low[1], &high[1]);
+            storeInterleaved(out + t * 64, low[0], low[1]);
+            storeInterleaved(out + t * 64 + 32, high[0], high[1]);
+        } else {
+            store16(out + t * 32, low[0]);
+            store16(out + t * 32 + 16, high[0]);
+        }
+    }
+}
+
 // The history ring, ages 14..0, into run rows 0..14; afterwards the newest 16 run rows back
 // into the ring, whose newest slot has moved 18 places down.
 void loadRun(const int32_t* history, uint32_t slot, int32_t* run) {
@@ -93,8 +112,8 @@ void storeRun(const int32_t* run, int32_t* history, uint32_t slot) {
 
 }  // namespace
 
-__attribute__((target("avx2"))) int polyphaseGranuleWith(WindowSums windowSums, int32_t* const* samples, int16_t* out,
-                                                          int32_t* const* history, uint32_t* synthSlot, uint32_t nch) {
+__attribute__((target("avx2"))) int polyphaseGranuleWith(WindowSlots windowSlots, int32_t* const* samples, int16_t* out,
+                                                         int32_t* const* history, uint32_t* synthSlot, uint32_t nch) {
     for (uint32_t ch = 0; ch < nch; ++ch) {
         if (synthSlot[ch] > 15) return kBadFrame;
     }
@@ -117,22 +136,9 @@ __attribute__((target("avx2"))) int polyphaseGranuleWith(WindowSums windowSums, 
             rows[i] = used ? run[ch] + (kKeptRows + t) * kHistoryWordsPerSlot : spare;
         }
         dct32EightAvx2(in, rows);
-        for (uint32_t t = first; t < first + count; ++t) {
-            uint32_t at = (kKeptRows + t) * kHistoryWordsPerSlot;
-            const int32_t* newest[2] = {run[0] + at, run[1] + at};
-            SlotSums sums[2];
-            windowSums(newest, nch, sums);
-            __m256i low[2], high[2];
-            slotPcm(sums[0], &low[0], &high[0]);
-            if (nch == 2) {
-                slotPcm(sums[1], &low[1], &high[1]);
-                storeInterleaved(out + t * 64, low[0], low[1]);
-                storeInterleaved(out + t * 64 + 32, high[0], high[1]);
-            } else {
-                store16(out + t * 32, low[0]);
-                store16(out + t * 32 + 16, high[0]);
-            }
-        }
+        uint32_t at = (kKeptRows + first) * kHistoryWordsPerSlot;
+        const int32_t* newest[2] = {run[0] + at, run[1] + at};
+        windowSlots(newest, nch, count, out + first * kSubbands * nch);
     }
     for (uint32_t ch = 0; ch < nch; ++ch) {
         synthSlot[ch] = (synthSlot[ch] - kTimeSlots) & 15;
@@ -140,7 +146,9 @@ __attribute__((target("avx2"))) int polyphaseGranuleWith(WindowSums windowSums, 
     }
     return kDecodeOk;
 }
-int polyphaseGranuleAvx2(int32_t* const* samples, int16_t* out, int32_t* const* history, uint32_t* synthSlot, uint32_t nch) {
-    return polyphaseGranuleWith(windowSumsAvx2, samples, out, history, synthSlot, nch);
+
+int polyphaseGranuleAvx2(int32_t* const* samples, int16_t* out, int32_t* const* history, uint32_t* synthSlot,
+                         uint32_t nch) {
+    return polyphaseGranuleWith(windowSlotsAvx2, samples, out, history, synthSlot, nch);
 }
 #endif

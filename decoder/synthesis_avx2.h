@@ -6,21 +6,15 @@
 #include <cstdint>
 
 #if defined(__x86_64__)
-#include <immintrin.h>
+int polyphaseGranuleAvx2(int32_t* const* samples, int16_t* out, int32_t* const* history, uint32_t* synthSlot,
+                         uint32_t nch);
 
-int polyphaseGranuleAvx2(int32_t* const* samples, int16_t* out, int32_t* const* history, uint32_t* synthSlot, uint32_t nch);
+// The windows of `count` consecutive slots of nch channels into their 32 x nch samples at out
+// (channels interleaved): newest[ch] is the first slot's row in a straight run of rows, the 15
+// rows before each slot's row its older ones (kHistoryWordsPerSlot words apart, oldest first).
+using WindowSlots = void (*)(const int32_t* const* newest, uint32_t nch, uint32_t count, int16_t* out);
 
-// The exact 64-bit sums of the window for one slot: direct[c] lane l is output 4c + l,
-// mirror[c] lane l output 32 - 4c - l (mirror[0] lane 0: output 16).
-struct SlotSums {
-    __m256i direct[4], mirror[4];
-};
-
-// The window sums of one slot for nch channels: newest[ch] is the slot's row in a straight run
-// of rows, the 15 before it at fixed distances (kHistoryWordsPerSlot words apart, oldest first).
-using WindowSums = void (*)(const int32_t* const* newest, uint32_t nch, SlotSums* sums);
-
-// polyphaseGranuleAvx2 with its window sums from windowSums, for the wider kernels.
-int polyphaseGranuleWith(WindowSums windowSums, int32_t* const* samples, int16_t* out, int32_t* const* history,
+// polyphaseGranuleAvx2 with its windows from windowSlots, for the wider kernels.
+int polyphaseGranuleWith(WindowSlots windowSlots, int32_t* const* samples, int16_t* out, int32_t* const* history,
                          uint32_t* synthSlot, uint32_t nch);
 #endif

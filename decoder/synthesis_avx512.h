@@ -1,7 +1,8 @@
 #pragma once
 // The polyphase synthesis of a granule with AVX-512: as polyphaseGranuleAvx2, with the window
-// of both channels in 512-bit vectors that share each coefficient load. Only for processors
-// that have AVX-512F; the arguments are those of polyphaseGranule().
+// of both channels in 512-bit vectors that share each coefficient load, rounded, clipped and
+// interleaved there too. Only for processors that have AVX-512 F and BW; the arguments are those
+// of polyphaseGranule().
 
 #include <cstdint>
 

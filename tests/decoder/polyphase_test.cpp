@@ -53,7 +53,7 @@ TEST(Polyphase, ImpulseResponseMatchesTheFilterbankInDoublePrecision) {
             ASSERT_NEAR(out[32 * t + j], sum * 32768, 1.0) << "slot " << t << " sample " << j;
         }
     }
-    EXPECT_EQ(out[8 * 32], 13265);  // 1.144989014 x cos(pi/4) x 0.5 x 32768
+    EXPECT_EQ(out[8 * 32], 13265);                                      // 1.144989014 x cos(pi/4) x 0.5 x 32768
     for (int i = 16 * 32; i < 17 * 32; ++i) EXPECT_EQ(out[i], 0) << i;  // the impulse has left
 }
 
@@ -109,7 +109,8 @@ std::vector<NamedKernel> granuleKernels() {
     std::vector<NamedKernel> kernels{{"chosen", polyphaseGranule}};
 #if defined(__x86_64__)
     if (__builtin_cpu_supports("avx2")) kernels.push_back({"avx2", polyphaseGranuleAvx2});
-    if (__builtin_cpu_supports("avx512f")) kernels.push_back({"avx512", polyphaseGranuleAvx512});
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
+        kernels.push_back({"avx512", polyphaseGranuleAvx512});
 #endif
     return kernels;
 }
@@ -139,7 +140,8 @@ TEST(Polyphase, GranulesGiveTheSamplesAndHistoryOfSlotBySlotSynthesis) {
                     int32_t* referenceHistory[2] = {reference.data(), reference.data() + 1024};
                     ASSERT_EQ(k.kernel(fastSamples, viaFast.data(), fastHistory, fastSlots, nch), 0);
                     ASSERT_EQ(polyphaseGranulePortable(referenceSamples, viaReference.data(), referenceHistory,
-                                                       referenceSlots, nch), 0);
+                                                       referenceSlots, nch),
+                              0);
                     ASSERT_EQ(viaFast, viaReference) << k.name << " nch " << nch << " granule " << granule;
                     ASSERT_EQ(fast, reference) << k.name << " nch " << nch << " granule " << granule;
                     ASSERT_EQ(fastSlots[0], referenceSlots[0]) << k.name;

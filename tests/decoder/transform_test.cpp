@@ -102,7 +102,8 @@ TEST(Transforms, LongSubbandsAreTheSameOnEveryPath) {
     using LongSubbands = void (*)(const int32_t*, uint32_t, uint32_t, uint32_t, int32_t*, int32_t*);
     std::vector<std::pair<const char*, LongSubbands>> forms{{"chosen", longSubbands}};
     if (__builtin_cpu_supports("avx2")) forms.emplace_back("avx2", longSubbandsAvx2);
-    if (__builtin_cpu_supports("avx512f")) forms.emplace_back("avx512", longSubbandsAvx512);
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
+        forms.emplace_back("avx512", longSubbandsAvx512);
     for (const auto& [name, form] : forms) {
         std::mt19937 rng(5);
         std::uniform_int_distribution<uint32_t> subbands(0, 32);
@@ -166,7 +167,8 @@ TEST(Transforms, OnlyReachableSubbandsAreTransformedAndOldOverlapIsFlushed) {
     for (const auto& c : cases) {
         std::vector<int32_t> spectrum(576, 0), out(576, 77), overlap(576, 0);
         uint32_t active = 0;
-        ASSERT_EQ(hybridSynthesis(spectrum.data(), out.data(), overlap.data(), c.count, &active, c.blockType, c.mixed), 0);
+        ASSERT_EQ(hybridSynthesis(spectrum.data(), out.data(), overlap.data(), c.count, &active, c.blockType, c.mixed),
+                  0);
         EXPECT_EQ(active, c.active) << c.count;
     }
     // A subband that falls silent still delivers its overlap once, and is then cleared.
