@@ -112,8 +112,9 @@ void storeRun(const int32_t* run, int32_t* history, uint32_t slot) {
 
 }  // namespace
 
-__attribute__((target("avx2"))) int polyphaseGranuleWith(WindowSlots windowSlots, int32_t* const* samples, int16_t* out,
-                                                         int32_t* const* history, uint32_t* synthSlot, uint32_t nch) {
+__attribute__((target("avx2"))) int polyphaseGranuleWith(WindowSlots windowSlots, Transforms transforms,
+                                                         int32_t* const* samples, int16_t* out, int32_t* const* history,
+                                                         uint32_t* synthSlot, uint32_t nch) {
     for (uint32_t ch = 0; ch < nch; ++ch) {
         if (synthSlot[ch] > 15) return kBadFrame;
     }
@@ -135,7 +136,7 @@ __attribute__((target("avx2"))) int polyphaseGranuleWith(WindowSlots windowSlots
             in[i] = used ? samples[ch] + t * kSubbands : silence;
             rows[i] = used ? run[ch] + (kKeptRows + t) * kHistoryWordsPerSlot : spare;
         }
-        dct32EightAvx2(in, rows);
+        transforms(in, rows);
         uint32_t at = (kKeptRows + first) * kHistoryWordsPerSlot;
         const int32_t* newest[2] = {run[0] + at, run[1] + at};
         windowSlots(newest, nch, count, out + first * kSubbands * nch);
@@ -149,6 +150,6 @@ __attribute__((target("avx2"))) int polyphaseGranuleWith(WindowSlots windowSlots
 
 int polyphaseGranuleAvx2(int32_t* const* samples, int16_t* out, int32_t* const* history, uint32_t* synthSlot,
                          uint32_t nch) {
-    return polyphaseGranuleWith(windowSlotsAvx2, samples, out, history, synthSlot, nch);
+    return polyphaseGranuleWith(windowSlotsAvx2, dct32EightAvx2, samples, out, history, synthSlot, nch);
 }
 #endif

@@ -14,7 +14,11 @@ int polyphaseGranuleAvx2(int32_t* const* samples, int16_t* out, int32_t* const* 
 // rows before each slot's row its older ones (kHistoryWordsPerSlot words apart, oldest first).
 using WindowSlots = void (*)(const int32_t* const* newest, uint32_t nch, uint32_t count, int16_t* out);
 
-// polyphaseGranuleAvx2 with its windows from windowSlots, for the wider kernels.
-int polyphaseGranuleWith(WindowSlots windowSlots, int32_t* const* samples, int16_t* out, int32_t* const* history,
-                         uint32_t* synthSlot, uint32_t nch);
+// The matrixing of eight slots at once: samples[i] into history row rows[i] (as dct32EightAvx2).
+using Transforms = void (*)(const int32_t* const* samples, int32_t* const* rows);
+
+// polyphaseGranuleAvx2 with its windows from windowSlots and its transforms from transforms, for
+// the wider kernels.
+int polyphaseGranuleWith(WindowSlots windowSlots, Transforms transforms, int32_t* const* samples, int16_t* out,
+                         int32_t* const* history, uint32_t* synthSlot, uint32_t nch);
 #endif

@@ -2,6 +2,7 @@
 
 #if defined(__x86_64__)
 #include "decoder/avx512_include.h"
+#include "decoder/dct32_avx2.h"
 #include "decoder/decoder_state.h"
 #include "decoder/synth_history.h"
 #include "decoder/synthesis_avx2.h"
@@ -109,6 +110,6 @@ __attribute__((target("avx512f,avx512bw"))) void windowSlotsAvx512(const int32_t
 
 int polyphaseGranuleAvx512(int32_t* const* samples, int16_t* out, int32_t* const* history, uint32_t* synthSlot,
                            uint32_t nch) {
-    return polyphaseGranuleWith(windowSlotsAvx512, samples, out, history, synthSlot, nch);
+    return polyphaseGranuleWith(windowSlotsAvx512, dct32EightAvx512, samples, out, history, synthSlot, nch);
 }
 #endif

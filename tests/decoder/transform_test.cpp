@@ -139,23 +139,30 @@ TEST(Transforms, AliasReductionIsTheSameOnEveryPath) {
 }
 
 TEST(Transforms, VectorMatrixingIsIdenticalToThePortableOne) {
-    if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 on this processor";
-    std::mt19937 rng(4);
-    for (int trial = 0; trial < 300; ++trial) {
-        // Ordinary levels and extreme ones, where the arithmetic wraps the same way in both.
-        std::vector<std::vector<int32_t>> s(8);
-        const int32_t* in[8];
-        int32_t portable[1024] = {}, vector[1024] = {};
-        int32_t* rows[8];
-        for (uint32_t i = 0; i < 8; ++i) {
-            s[i] = randomLines(rng, 32, (trial + i) % 3 == 0 ? 0x7FFFFFFF : (1 << 25));
-            in[i] = s[i].data();
-            rows[i] = historyRow(vector, 2 * i);
-            std::vector<int32_t> scratch = s[i];
-            dct32(scratch.data(), portable, 2 * i);
+    using Transforms = void (*)(const int32_t* const*, int32_t* const*);
+    std::vector<std::pair<const char*, Transforms>> forms;
+    if (__builtin_cpu_supports("avx2")) forms.emplace_back("avx2", dct32EightAvx2);
+    if (__builtin_cpu_supports("avx512f")) forms.emplace_back("avx512", dct32EightAvx512);
+    if (forms.empty()) GTEST_SKIP() << "no AVX2 on this processor";
+    for (const auto& [name, form] : forms) {
+        std::mt19937 rng(4);
+        for (int trial = 0; trial < 300; ++trial) {
+            // Ordinary levels and extreme ones, where the arithmetic wraps the same way in both.
+            std::vector<std::vector<int32_t>> s(8);
+            const int32_t* in[8];
+            int32_t portable[1024] = {}, vector[1024] = {};
+            int32_t* rows[8];
+            for (uint32_t i = 0; i < 8; ++i) {
+                s[i] = randomLines(rng, 32, (trial + i) % 3 == 0 ? 0x7FFFFFFF : (1 << 25));
+                in[i] = s[i].data();
+                rows[i] = historyRow(vector, 2 * i);
+                std::vector<int32_t> scratch = s[i];
+                dct32(scratch.data(), portable, 2 * i);
+            }
+            form(in, rows);
+            for (int i = 0; i < 1024; ++i)
+                ASSERT_EQ(vector[i], portable[i]) << name << " trial " << trial << " word " << i;
         }
-        dct32EightAvx2(in, rows);
-        for (int i = 0; i < 1024; ++i) ASSERT_EQ(vector[i], portable[i]) << "trial " << trial << " word " << i;
     }
 }
 #endif
