@@ -37,13 +37,9 @@ struct EightLanes {
 
 __attribute__((target("avx2"))) void imdctLongEightAvx2(const int32_t* lines, uint32_t withSignal, uint32_t windowType,
                                                         int32_t* overlap, int32_t* out) {
-    alignas(32) static const int32_t silence[24] = {};
     const int32_t* in[8];
     int32_t* prev[8];
-    for (uint32_t l = 0; l < 8; ++l) {
-        in[l] = l < withSignal ? lines + 18 * l : silence;
-        prev[l] = overlap + 18 * l;
-    }
+    imdctlanes::laneRows(lines, withSignal, overlap, 8, in, prev);
     __m256i x[18], last[18];
     imdctlanes::loadColumns(in, x);
     imdctlanes::loadColumns(prev, last);

@@ -48,13 +48,9 @@ ORVIX_AVX512 void split(const __m512i* x, __m256i* low, __m256i* high) {
 
 __attribute__((target("avx512f"))) void imdctLongSixteenAvx512(const int32_t* lines, uint32_t withSignal,
                                                                uint32_t windowType, int32_t* overlap, int32_t* out) {
-    alignas(32) static const int32_t silence[24] = {};
     const int32_t* in[16];
     int32_t* prev[16];
-    for (uint32_t l = 0; l < 16; ++l) {
-        in[l] = l < withSignal ? lines + 18 * l : silence;
-        prev[l] = overlap + 18 * l;
-    }
+    imdctlanes::laneRows(lines, withSignal, overlap, 16, in, prev);
     __m256i low[18], high[18];
     __m512i x[18], last[18];
     imdctlanes::loadColumns(in, low);

@@ -18,6 +18,17 @@
 
 namespace imdctlanes {
 
+// The rows of `lanes` subbands from the first one's: its lines (those from withSignal on read
+// as silence) and its overlap, 18 words apart.
+inline void laneRows(const int32_t* lines, uint32_t withSignal, int32_t* overlap, uint32_t lanes, const int32_t** in,
+                     int32_t** prev) {
+    alignas(32) static const int32_t silence[24] = {};
+    for (uint32_t l = 0; l < lanes; ++l) {
+        in[l] = l < withSignal ? lines + 18 * l : silence;
+        prev[l] = overlap + 18 * l;
+    }
+}
+
 // 18 values of each of eight rows (18 words apart) as 18 vectors, one row per lane.
 ORVIX_AVX2 void loadColumns(const int32_t* const* rows, __m256i* x) {
     for (int block = 0; block < 2; ++block) {
