@@ -1,21 +1,18 @@
 #pragma once
-// The machine's sound through SDL2: SDL's audio thread pulls the device's queue, applies the
-// device volume and plays silence when the queue has run dry. Destroying the output lets the
-// sound already pulled play out before the SDL device closes (unless a pause or reset dropped it).
+// Wave-out's "sdl" choice: a device's stream played through the program's one SDL audio device
+// (sdl_sound.h). Destroying the output lets the sound already pulled play out before the SDL
+// device closes (unless a pause or reset dropped it).
 
-#include <memory>
 #include <string>
 
-#include "platform/audio/device.h"
+#include "platform/audio/waveout.h"
 
-namespace platform::audio {
+namespace platform {
 
-// Starts pulling `device` through an SDL audio device of its format; null with *error set to
-// what a user needs to know (no sound server, a busy device, a refused format, ...) when SDL
-// cannot play.
-std::unique_ptr<Puller> openSdlOutput(Device& device, std::string* error);
+// Hands this output down to the audio layer as its "sdl" choice; the programs call it at start.
+void useSdlSound();
 
 // The reason an SDL device of `format` did not open, from SDL's own text, followed by it.
-std::string openFailure(const std::string& sdlText, const WAVEFORMATEX& format);
+std::string sdlOpenFailure(const std::string& sdlText, const WAVEFORMATEX& format);
 
-}  // namespace platform::audio
+}  // namespace platform
