@@ -64,14 +64,6 @@ protected:
     }
     static double deviceGain() { return orvix::testing::volumeGain(volumeWordForStep(player.volume)); }
 
-    static void expectWhole(const Hearing& heard) {
-        EXPECT_EQ(heard.problem, "");
-        EXPECT_EQ(heard.heardFrames(), heard.frames);
-        EXPECT_LT(heard.residualRms, 2.0);
-        std::printf("heard %zu of %zu frames in %zu pieces, residual RMS %.3f\n", heard.heardFrames(), heard.frames,
-                    heard.pieces.size(), heard.residualRms);
-    }
-
     // A gap of the player's own is an underrun it counts. On a machine too busy to run the sound
     // server in time, the server may put in silences of its own while the player kept its device
     // fed: those are no fault of the player's, so only its own gaps are pinned, while every sample
@@ -98,7 +90,7 @@ TEST_P(WholeTrackTest, IsHeardWholeAtTheDeviceVolumeWithoutAGap) {
     ASSERT_TRUE(sink.waitForSilenceAfterSound(settleFrames(track.rate)));
     Hearing heard = orvix::testing::hear(sink.samples(), orvix::testing::playedPcm(track.path), track.channels,
                                          {deviceGain()});
-    expectWhole(heard);
+    orvix::testing::expectHeardWhole(heard);
     expectOnlyThePlayersGaps(heard, 0, 0);
 }
 
@@ -121,7 +113,7 @@ TEST_F(RealSoundTest, TwoTracksOfOneFormatFollowEachOtherWithTheTailBetween) {
     std::vector<int16_t> expected = orvix::testing::playedPcm(first), secondPcm = orvix::testing::playedPcm(second);
     expected.insert(expected.end(), secondPcm.begin(), secondPcm.end());
     Hearing heard = orvix::testing::hear(sink.samples(), expected, 2, {deviceGain()});
-    expectWhole(heard);
+    orvix::testing::expectHeardWhole(heard);
     // The second session fills its first buffers while the first track's tail plays: the device
     // never runs dry between them.
     expectOnlyThePlayersGaps(heard, 0, 0);
@@ -144,7 +136,7 @@ TEST_F(RealSoundTest, AnUnderrunIsCountedAndReportedAndTheSoundGoesOn) {
     EXPECT_EQ(errorText(), "orvix-play: the sound device ran dry 1 times\n");
     ASSERT_TRUE(sink.waitForSilenceAfterSound(settleFrames(44100)));
     Hearing heard = orvix::testing::hear(sink.samples(), orvix::testing::playedPcm(track), 2, {deviceGain()});
-    expectWhole(heard);
+    orvix::testing::expectHeardWhole(heard);
     expectOnlyThePlayersGaps(heard, 1, 1);
 }
 
@@ -171,7 +163,7 @@ TEST_F(RealSoundTest, APauseLosesAndRepeatsNothingAndAVolumeChangeIsHeard) {
     ASSERT_TRUE(sink.waitForSilenceAfterSound(settleFrames(44100)));
     double loud = orvix::testing::volumeGain(volumeWordForStep(player.volume + 1)), softer = deviceGain();
     Hearing heard = orvix::testing::hear(sink.samples(), orvix::testing::playedPcm(track), 2, {loud, softer});
-    expectWhole(heard);
+    orvix::testing::expectHeardWhole(heard);
     expectOnlyThePlayersGaps(heard, 1, 0);  // the pause
     ASSERT_FALSE(heard.pieces.empty());
     EXPECT_EQ(heard.pieces.front().gain, loud);
