@@ -13,6 +13,7 @@
 #include "engine/output_tail.h"
 #include "engine/player_state.h"
 #include "platform/audio/audio_backend.h"
+#include "platform/host/sdl/sdl_sound.h"
 #include "tests/real/heard_sound.h"
 #include "tests/real/played_pcm.h"
 #include "tests/real/sink_recording.h"
@@ -168,6 +169,24 @@ TEST_F(RealSoundTest, APauseLosesAndRepeatsNothingAndAVolumeChangeIsHeard) {
     ASSERT_FALSE(heard.pieces.empty());
     EXPECT_EQ(heard.pieces.front().gain, loud);
     EXPECT_EQ(heard.pieces.back().gain, softer);
+}
+
+size_t streamsWhileBeeping = 0;
+
+void beepAtFrame50(int32_t frame) {
+    if (frame != 50) return;
+    platform::sdlBeep();
+    streamsWhileBeeping = heldSink->playingStreams();
+}
+
+// The program has one audio device: a beep while a track plays is mixed into the track's
+// stream, and the sound server sees no second one.
+TEST_F(RealSoundTest, ABeepWhileATrackPlaysSharesItsDevice) {
+    SinkRecording sink(44100, 2);
+    ASSERT_TRUE(sink.ok()) << sink.problem();
+    heldSink = &sink;
+    ASSERT_EQ(play({vector("l3-he_mode-stereo.bit")}, &beepAtFrame50), 0) << errorText();
+    EXPECT_EQ(streamsWhileBeeping, 1u);
 }
 
 }  // namespace
