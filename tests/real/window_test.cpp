@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/audio_output.h"
+#include "engine/playback/audio_output.h"
 #include "settings/settings_defaults.h"
 #include "tests/real/heard_sound.h"
 #include "tests/real/played_pcm.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/gdi/geometry.h"
-#include "platform/host/desktop_requests.h"
-#include "platform/host/picture.h"
+#include "platform/host/common/desktop_requests.h"
+#include "platform/host/common/picture.h"
 #include "platform/host/sdl/sdl_sound.h"
 #include "platform/kernel/beep.h"
 #include "platform/kernel/wide_text.h"
