@@ -1,6 +1,8 @@
 #include "decoder/dct32_avx2.h"
 
 #if defined(__x86_64__)
+#include "decoder/avx512_include.h"  // first: it includes the intrinsics
+
 #include "decoder/avx2_ops.h"
 #include "decoder/synth_history.h"
 #include "decoder/tables.h"
@@ -30,15 +32,10 @@ ORVIX_AVX2 void leeLanes(__m256i* x, const int32_t* factors) {
     }
 }
 
-// Eight 32-bit values as eight 64-bit lanes, the value in the low word.
-ORVIX_AVX2 void storeWidened(int32_t* p, __m256i v) {
-    store8(p, _mm256_cvtepu32_epi64(_mm256_castsi256_si128(v)));
-    store8(p + 8, _mm256_cvtepu32_epi64(_mm256_extracti128_si256(v, 1)));
-}
-
-}  // namespace
-
-__attribute__((target("avx2"))) void dct32EightAvx2(const int32_t* const* samples, int32_t* const* rows) {
+// The transform of eight slots, in the rows' order: out[part][i] is words 16 part .. 16 part + 15
+// of row i as eight 32-bit values (V[0..15] = X[16..31]; V[48], V[33..47] = -X[0], -X[15..1]),
+// to be widened into 64-bit lanes.
+ORVIX_AVX2 void transformedRows(const int32_t* const* samples, __m256i out[4][8]) {
     __m256i x[32];
     for (int block = 0; block < 4; ++block) {
         __m256i* r = x + 8 * block;
@@ -46,18 +43,37 @@ __attribute__((target("avx2"))) void dct32EightAvx2(const int32_t* const* sample
         transpose8(r);
     }
     leeLanes<32, 27>(x, dctFactors);
-    // Each transform's row: V[0..15] = X[16..31]; V[48], V[33..47] = -X[0], -X[15..1].
     const __m256i zero = _mm256_setzero_si256();
-    __m256i out[4][8];
     for (int i = 0; i < 8; ++i) {
         out[0][i] = x[16 + i];
         out[1][i] = x[24 + i];
         out[2][i] = _mm256_sub_epi32(zero, x[i == 0 ? 0 : 16 - i]);
         out[3][i] = _mm256_sub_epi32(zero, x[8 - i]);
     }
+    for (int part = 0; part < 4; ++part) transpose8(out[part]);
+}
+
+}  // namespace
+
+__attribute__((target("avx2"))) void dct32EightAvx2(const int32_t* const* samples, int32_t* const* rows) {
+    __m256i out[4][8];
+    transformedRows(samples, out);
     for (int part = 0; part < 4; ++part) {
-        transpose8(out[part]);
-        for (int i = 0; i < 8; ++i) storeWidened(rows[i] + 16 * part, out[part][i]);
+        for (int i = 0; i < 8; ++i) {
+            int32_t* p = rows[i] + 16 * part;
+            store8(p, _mm256_cvtepu32_epi64(_mm256_castsi256_si128(out[part][i])));
+            store8(p + 8, _mm256_cvtepu32_epi64(_mm256_extracti128_si256(out[part][i], 1)));
+        }
+    }
+}
+
+// Each part of a row widened and stored at once: the window that follows reads these words in
+// 512-bit loads, which only a store of the same 64 bytes passes on without waiting.
+__attribute__((target("avx2,avx512f"))) void dct32EightAvx512(const int32_t* const* samples, int32_t* const* rows) {
+    __m256i out[4][8];
+    transformedRows(samples, out);
+    for (int part = 0; part < 4; ++part) {
+        for (int i = 0; i < 8; ++i) _mm512_storeu_si512(rows[i] + 16 * part, _mm512_cvtepu32_epi64(out[part][i]));
     }
 }
 #endif

@@ -63,7 +63,8 @@ inline Leaf nodeLeaf(const Entry* nodes, uint32_t first, uint64_t bits) {
 
 // Decodes pairs with one table, 8-bit (Wide false) or 16-bit entries.
 template <bool Wide, class Entry>
-__attribute__((always_inline)) inline int32_t* decodePairs(BitReader& in, const Entry* table, uint32_t linbits, int32_t* out, uint32_t pairs) {
+__attribute__((always_inline)) inline int32_t* decodePairs(BitReader& in, const Entry* table, uint32_t linbits,
+                                                           int32_t* out, uint32_t pairs) {
     const Entry* nodes = table + 16;
     BitStream s = BitStream::at(in);
     for (uint32_t i = 0; i < pairs && s.position(in) <= in.limit; ++i, out += 2) {
@@ -163,8 +164,43 @@ __attribute__((always_inline)) inline int32_t* bigValues(BitReader& in, uint32_t
     return decodePairs<true>(in, huffmanEntries16 + t.offset, t.linbits, out, count / 2);
 }
 
+// Every quadruple as one look-up: the fields (bits 7..0) and the bits taken (bits 11..8) of the
+// quadruple the next 10 bits (table A) or 8 bits (table B) start with, which hold all of any
+// quadruple's code and signs. Made at start-up by the decoders above from each bit pattern.
+struct QuadrupleLookup {
+    uint16_t a[1024], b[256];
+};
+
+const QuadrupleLookup quadrupleLookup = [] {
+    QuadrupleLookup t{};
+    for (uint32_t p = 0; p < 1024; ++p) {
+        uint32_t used;
+        BitStream s{nullptr, uint64_t{p} << 54, 56};
+        uint32_t fields = quadrupleA(s, &used);
+        t.a[p] = static_cast<uint16_t>(fields | used << 8);
+        if (p >= 256) continue;
+        s.bits = uint64_t{p} << 56;
+        fields = quadrupleB(s, &used);
+        t.b[p] = static_cast<uint16_t>(fields | used << 8);
+    }
+    return t;
+}();
+
+// The next quadruple's fields, from the look-up (Lookup) or the decoders themselves.
+template <bool Lookup>
+inline uint32_t quadruple(BitStream& s, uint32_t tableSelect, uint32_t* used) {
+    if constexpr (Lookup) {
+        uint32_t e = tableSelect ? quadrupleLookup.b[s.bits >> 56] : quadrupleLookup.a[s.bits >> 54];
+        *used = e >> 8;
+        return e & 255;
+    } else {
+        return tableSelect ? quadrupleB(s, used) : quadrupleA(s, used);
+    }
+}
+
+template <bool Lookup>
 __attribute__((always_inline)) inline uint32_t count1(BitReader& in, uint32_t tableSelect, int32_t* spectrum,
-                                                     uint32_t firstLine, int32_t bitsLeft) {
+                                                      uint32_t firstLine, int32_t bitsLeft) {
     // The region starts out silent: only quadruples with a value are written.
     fillWords(0, spectrum + firstLine, kLinesPerGranule - firstLine);
     BitStream s = BitStream::at(in);
@@ -186,7 +222,7 @@ __attribute__((always_inline)) inline uint32_t count1(BitReader& in, uint32_t ta
             if (s.bits >> 63) continue;  // the run goes on past what one refill holds
         }
         uint32_t used;
-        uint32_t fields = tableSelect ? quadrupleB(s, &used) : quadrupleA(s, &used);
+        uint32_t fields = quadruple<Lookup>(s, tableSelect, &used);
         s.skip(used);
         bitsLeft -= static_cast<int32_t>(used);
         if (bitsLeft < 0) break;  // it ran past the granule: it does not count
@@ -203,13 +239,11 @@ __attribute__((always_inline)) inline uint32_t count1(BitReader& in, uint32_t ta
 
 // The count1 decoder is built twice, and the processor chooses when the program starts: where
 // it has them, the shifts that take a count from a register and the leading-zero count of newer
-// x86-64 processors (x86-64-v3) shorten the chain of dependent steps from one code to the next.
-// The same source, so the same results.
-ORVIX_NEWER_X86 uint32_t count1Newer(BitReader& in, uint32_t select, int32_t* spectrum, uint32_t first, int32_t bitsLeft) {
-    return count1(in, select, spectrum, first, bitsLeft);
-}
-uint32_t count1Portable(BitReader& in, uint32_t select, int32_t* spectrum, uint32_t first, int32_t bitsLeft) {
-    return count1(in, select, spectrum, first, bitsLeft);
+// x86-64 processors (x86-64-v3) shorten the chain of dependent steps from one code to the next,
+// and each quadruple is one look-up in the table the portable decoders made.
+ORVIX_NEWER_X86 uint32_t count1Newer(BitReader& in, uint32_t select, int32_t* spectrum, uint32_t first,
+                                     int32_t bitsLeft) {
+    return count1<true>(in, select, spectrum, first, bitsLeft);
 }
 
 using BigValuesKernel = int32_t* (*)(BitReader&, uint32_t, int32_t*, uint32_t);
@@ -217,7 +251,7 @@ using Count1Kernel = uint32_t (*)(BitReader&, uint32_t, int32_t*, uint32_t, int3
 
 // The big values from the wide lookup where the processor is a newer x86-64 one.
 const BigValuesKernel bigValuesKernel = ORVIX_NEWER_X86_OR(decodeBigValuesWide, decodeBigValuesPortable);
-const Count1Kernel count1Kernel = ORVIX_NEWER_X86_OR(count1Newer, count1Portable);
+const Count1Kernel count1Kernel = ORVIX_NEWER_X86_OR(count1Newer, decodeCount1Portable);
 
 }  // namespace
 
@@ -233,12 +267,17 @@ uint32_t decodeCount1(BitReader& in, uint32_t tableSelect, int32_t* spectrum, ui
     return count1Kernel(in, tableSelect, spectrum, firstLine, bitsLeft);
 }
 
+uint32_t decodeCount1Portable(BitReader& in, uint32_t tableSelect, int32_t* spectrum, uint32_t firstLine,
+                              int32_t bitsLeft) {
+    return count1<false>(in, tableSelect, spectrum, firstLine, bitsLeft);
+}
+
 int decodeHuffman(BitCursor* cursor, int32_t* spectrum, uint32_t* nonZeroCount, const GranuleInfo* gi,
                   const FrameHeader* header, int32_t bitsAvailable) {
     bool longOnly = gi->window_switching_flag == 0;
     if (gi->big_values > 288 || gi->block_type > 3 || header->ID > 1 || gi->window_switching_flag > 1 ||
-        (gi->window_switching_flag == 1 && gi->block_type == 0) || header->layer != 1 ||
-        gi->count1table_select > 1 || header->sampling_frequency > 2 || bitsAvailable < 0 ||
+        (gi->window_switching_flag == 1 && gi->block_type == 0) || header->layer != 1 || gi->count1table_select > 1 ||
+        header->sampling_frequency > 2 || bitsAvailable < 0 ||
         static_cast<uint32_t>(bitsAvailable) > gi->part2_3_length || gi->table_select[0] > 31 ||
         gi->table_select[1] > 31 ||
         (longOnly && (gi->table_select[2] > 31 || gi->region0_count + gi->region1_count + 2 > 22)))

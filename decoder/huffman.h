@@ -26,4 +26,7 @@ int32_t* decodeBigValuesPortable(BitReader& in, uint32_t table, int32_t* out, ui
 // 576; a quadruple that overruns bitsLeft is dropped. Clears the lines above the last one
 // decoded and returns the non-zero count of the whole spectrum. The reader's position is left
 // after the last quadruple read; the caller places it at the granule's end.
+// The faster kernel where the processor allows it, else the portable one (the same results).
 uint32_t decodeCount1(BitReader& in, uint32_t tableSelect, int32_t* spectrum, uint32_t firstLine, int32_t bitsLeft);
+uint32_t decodeCount1Portable(BitReader& in, uint32_t tableSelect, int32_t* spectrum, uint32_t firstLine,
+                              int32_t bitsLeft);

@@ -5,6 +5,7 @@
 #include "decoder/fill_words.h"
 #include "decoder/imdct.h"
 #include "decoder/imdct_avx2.h"
+#include "decoder/imdct_avx512.h"
 #include "decoder/kernel_choice.h"
 #include "decoder/status.h"
 #include "decoder/tables.h"
@@ -38,25 +39,45 @@ void longSubbandsPortable(const int32_t* spectrum, uint32_t n, uint32_t s, uint3
     }
 }
 
-namespace {
-
 #if defined(__x86_64__)
-void longSubbandsAvx2(const int32_t* spectrum, uint32_t n, uint32_t s, uint32_t windowType, int32_t* overlap, int32_t* out) {
+void longSubbandsAvx2(const int32_t* spectrum, uint32_t n, uint32_t s, uint32_t windowType, int32_t* overlap,
+                      int32_t* out) {
     for (uint32_t sb = 0; sb < s; sb += 8) {
         uint32_t withSignal = n > sb ? n - sb : 0;
         imdctLongEightAvx2(spectrum + sb * kTimeSlots, withSignal < 8 ? withSignal : 8, windowType,
                            overlap + sb * kTimeSlots, out + sb);
     }
 }
+
+// Sixteen subbands at a time, eight where no more than eight are left.
+__attribute__((target("avx512f"))) void longSubbandsAvx512(const int32_t* spectrum, uint32_t n, uint32_t s,
+                                                           uint32_t windowType, int32_t* overlap, int32_t* out) {
+    for (uint32_t sb = 0; sb < s;) {
+        uint32_t withSignal = n > sb ? n - sb : 0;
+        const int32_t* lines = spectrum + sb * kTimeSlots;
+        int32_t* prev = overlap + sb * kTimeSlots;
+        if (s - sb > 8) {
+            imdctLongSixteenAvx512(lines, withSignal < 16 ? withSignal : 16, windowType, prev, out + sb);
+            sb += 16;
+        } else {
+            imdctLongEightAvx2(lines, withSignal < 8 ? withSignal : 8, windowType, prev, out + sb);
+            sb += 8;
+        }
+    }
+}
 #endif
+
+namespace {
 
 using LongSubbands = void (*)(const int32_t*, uint32_t, uint32_t, uint32_t, int32_t*, int32_t*);
 
-const LongSubbands longSubbandsKernel = ORVIX_AVX2_OR(longSubbandsAvx2, longSubbandsPortable);
+const LongSubbands longSubbandsKernel =
+    ORVIX_AVX512_OR(longSubbandsAvx512, ORVIX_AVX2_OR(longSubbandsAvx2, longSubbandsPortable));
 
 }  // namespace
 
-void longSubbands(const int32_t* spectrum, uint32_t n, uint32_t s, uint32_t windowType, int32_t* overlap, int32_t* out) {
+void longSubbands(const int32_t* spectrum, uint32_t n, uint32_t s, uint32_t windowType, int32_t* overlap,
+                  int32_t* out) {
     longSubbandsKernel(spectrum, n, s, windowType, overlap, out);
 }
 

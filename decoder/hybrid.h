@@ -22,10 +22,17 @@ void longSubbandPortable(const int32_t* lines, uint32_t windowType, int32_t* pre
 // writes its 18 slots into column sb of out (odd subbands negated at odd slots). May also do
 // the same for the silent subbands from s up to the next multiple of 8, whose overlap is zero
 // (so they give zeros, as they must). With vector instructions where the processor has them;
-// longSubbandsPortable is the same on any processor.
+// longSubbandsPortable is the same on any processor, the vector forms it chooses from (only
+// for processors with AVX2, or AVX-512F) are the same where they run.
 void longSubbands(const int32_t* spectrum, uint32_t n, uint32_t s, uint32_t windowType, int32_t* overlap, int32_t* out);
 void longSubbandsPortable(const int32_t* spectrum, uint32_t n, uint32_t s, uint32_t windowType, int32_t* overlap,
                           int32_t* out);
+#if defined(__x86_64__)
+void longSubbandsAvx2(const int32_t* spectrum, uint32_t n, uint32_t s, uint32_t windowType, int32_t* overlap,
+                      int32_t* out);
+void longSubbandsAvx512(const int32_t* spectrum, uint32_t n, uint32_t s, uint32_t windowType, int32_t* overlap,
+                        int32_t* out);
+#endif
 
 // The butterflies at the n - 1 boundaries between subbands 0..n-1 (with vector instructions
 // where the processor has them; antialiasPortable is the same on any processor).

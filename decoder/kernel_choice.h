@@ -4,6 +4,7 @@
 // sanitizer's runtime is up before the choice is made). All forms give identical results.
 //
 // ORVIX_AVX2_OR(vector, portable): the AVX2 form where the processor has AVX2.
+// ORVIX_AVX512_OR(wide, other): the AVX-512 form where the processor has AVX-512 F and BW.
 // ORVIX_NEWER_X86: marks a function built for newer x86-64 processors (x86-64-v3);
 // ORVIX_NEWER_X86_OR(newer, portable): that form where the processor is one of them.
 
@@ -26,10 +27,13 @@ inline bool newerX86() {
 }
 
 #define ORVIX_AVX2_OR(vector, portable) (__builtin_cpu_supports("avx2") ? (vector) : (portable))
+#define ORVIX_AVX512_OR(wide, other) \
+    (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") ? (wide) : (other))
 #define ORVIX_NEWER_X86 __attribute__((target("arch=x86-64-v3")))
 #define ORVIX_NEWER_X86_OR(newer, portable) (newerX86() ? (newer) : (portable))
 #else
 #define ORVIX_AVX2_OR(vector, portable) (portable)
+#define ORVIX_AVX512_OR(wide, other) (other)
 #define ORVIX_NEWER_X86
 #define ORVIX_NEWER_X86_OR(newer, portable) (portable)
 #endif

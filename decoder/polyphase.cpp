@@ -5,6 +5,7 @@
 #include "decoder/status.h"
 #include "decoder/synth_history.h"
 #include "decoder/synthesis_avx2.h"
+#include "decoder/synthesis_avx512.h"
 #include "decoder/tables.h"
 
 namespace {
@@ -81,7 +82,8 @@ int polyphaseGranulePortable(int32_t* const* samples, int16_t* out, int32_t* con
     }
     for (uint32_t t = 0; t < kTimeSlots; ++t) {
         for (uint32_t ch = 0; ch < nch; ++ch)
-            polyphaseSynthesis(samples[ch] + t * kSubbands, out + t * kSubbands * nch + ch, history[ch], &synthSlot[ch], nch);
+            polyphaseSynthesis(samples[ch] + t * kSubbands, out + t * kSubbands * nch + ch, history[ch], &synthSlot[ch],
+                               nch);
     }
     return kDecodeOk;
 }
@@ -90,10 +92,12 @@ namespace {
 
 using GranuleSynthesis = int (*)(int32_t* const*, int16_t*, int32_t* const*, uint32_t*, uint32_t);
 
-const GranuleSynthesis granuleKernel = ORVIX_AVX2_OR(polyphaseGranuleAvx2, polyphaseGranulePortable);
+const GranuleSynthesis granuleKernel =
+    ORVIX_AVX512_OR(polyphaseGranuleAvx512, ORVIX_AVX2_OR(polyphaseGranuleAvx2, polyphaseGranulePortable));
 
 }  // namespace
 
-int polyphaseGranule(int32_t* const* samples, int16_t* out, int32_t* const* history, uint32_t* synthSlot, uint32_t nch) {
+int polyphaseGranule(int32_t* const* samples, int16_t* out, int32_t* const* history, uint32_t* synthSlot,
+                     uint32_t nch) {
     return granuleKernel(samples, out, history, synthSlot, nch);
 }

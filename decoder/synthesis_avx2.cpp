@@ -10,16 +10,16 @@
 
 namespace {
 
-// The granule works on a straight run of rows: the 15 latest of the history, oldest first,
-// then the granule's 18 new ones, so that the 16 rows a slot reads lie at fixed distances.
-constexpr uint32_t kKeptRows = kHistorySlots - 1;
-constexpr uint32_t kRunRows = kKeptRows + kTimeSlots;
-
 // The 64-bit sums of one slot: direct[c] lane l is output 4c + l, mirror[c] lane l output
 // 32 - 4c - l (mirror[0] lane 0: output 16).
 struct SlotSums {
     __m256i direct[4], mirror[4];
 };
+
+// The granule works on a straight run of rows: the 15 latest of the history, oldest first,
+// then the granule's 18 new ones, so that the 16 rows a slot reads lie at fixed distances.
+constexpr uint32_t kKeptRows = kHistorySlots - 1;
+constexpr uint32_t kRunRows = kKeptRows + kTimeSlots;
 
 ORVIX_AVX2 __m256i lanes(const int64_t* p) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(p)); }
 
@@ -76,6 +76,23 @@ ORVIX_AVX2 void storeInterleaved(int16_t* out, __m256i left, __m256i right) {
     store16(out + 16, _mm256_permute2x128_si256(lo, hi, 0x31));
 }
 
+__attribute__((target("avx2"))) void windowSlotsAvx2(const int32_t* const* newest, uint32_t nch, uint32_t count,
+                                                     int16_t* out) {
+    for (uint32_t t = 0; t < count; ++t) {
+        uint32_t at = t * kHistoryWordsPerSlot;
+        __m256i low[2], high[2];
+        slotPcm(windowSums(newest[0] + at), &low[0], &high[0]);
+        if (nch == 2) {
+            slotPcm(windowSums(newest[1] + at), &low[1], &high[1]);
+            storeInterleaved(out + t * 64, low[0], low[1]);
+            storeInterleaved(out + t * 64 + 32, high[0], high[1]);
+        } else {
+            store16(out + t * 32, low[0]);
+            store16(out + t * 32 + 16, high[0]);
+        }
+    }
+}
+
 // The history ring, ages 14..0, into run rows 0..14; afterwards the newest 16 run rows back
 // into the ring, whose newest slot has moved 18 places down.
 void loadRun(const int32_t* history, uint32_t slot, int32_t* run) {
@@ -95,8 +112,9 @@ void storeRun(const int32_t* run, int32_t* history, uint32_t slot) {
 
 }  // namespace
 
-__attribute__((target("avx2"))) int polyphaseGranuleAvx2(int32_t* const* samples, int16_t* out, int32_t* const* history,
-                                                          uint32_t* synthSlot, uint32_t nch) {
+__attribute__((target("avx2"))) int polyphaseGranuleWith(WindowSlots windowSlots, Transforms transforms,
+                                                         int32_t* const* samples, int16_t* out, int32_t* const* history,
+                                                         uint32_t* synthSlot, uint32_t nch) {
     for (uint32_t ch = 0; ch < nch; ++ch) {
         if (synthSlot[ch] > 15) return kBadFrame;
     }
@@ -118,25 +136,20 @@ __attribute__((target("avx2"))) int polyphaseGranuleAvx2(int32_t* const* samples
             in[i] = used ? samples[ch] + t * kSubbands : silence;
             rows[i] = used ? run[ch] + (kKeptRows + t) * kHistoryWordsPerSlot : spare;
         }
-        dct32EightAvx2(in, rows);
-        for (uint32_t t = first; t < first + count; ++t) {
-            uint32_t at = (kKeptRows + t) * kHistoryWordsPerSlot;
-            __m256i low[2], high[2];
-            slotPcm(windowSums(run[0] + at), &low[0], &high[0]);
-            if (nch == 2) {
-                slotPcm(windowSums(run[1] + at), &low[1], &high[1]);
-                storeInterleaved(out + t * 64, low[0], low[1]);
-                storeInterleaved(out + t * 64 + 32, high[0], high[1]);
-            } else {
-                store16(out + t * 32, low[0]);
-                store16(out + t * 32 + 16, high[0]);
-            }
-        }
+        transforms(in, rows);
+        uint32_t at = (kKeptRows + first) * kHistoryWordsPerSlot;
+        const int32_t* newest[2] = {run[0] + at, run[1] + at};
+        windowSlots(newest, nch, count, out + first * kSubbands * nch);
     }
     for (uint32_t ch = 0; ch < nch; ++ch) {
         synthSlot[ch] = (synthSlot[ch] - kTimeSlots) & 15;
         storeRun(run[ch], history[ch], synthSlot[ch]);
     }
     return kDecodeOk;
+}
+
+int polyphaseGranuleAvx2(int32_t* const* samples, int16_t* out, int32_t* const* history, uint32_t* synthSlot,
+                         uint32_t nch) {
+    return polyphaseGranuleWith(windowSlotsAvx2, dct32EightAvx2, samples, out, history, synthSlot, nch);
 }
 #endif

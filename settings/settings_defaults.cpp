@@ -21,7 +21,6 @@ constexpr uint32_t defaultReadChunkKb = 128;
 
 constexpr uint8_t defaultFocusPosition = 10;
 constexpr uint8_t defaultChannelGainPosition = 5;
-constexpr uint32_t defaultVolume = 57;
 constexpr uint32_t defaultHoldCount = 24;
 constexpr uint32_t minHoldCount = 8;
 constexpr uint32_t maxHoldCount = 32;

@@ -8,6 +8,9 @@
 inline constexpr int32_t defaultSchemeText = 0xF0F0F0, defaultSchemeBack = 0x000060;
 inline constexpr int32_t defaultListText = 0x000000, defaultListBack = 0x60D0E0;
 
+// The volume step (0..63) a first start plays at.
+inline constexpr uint32_t defaultVolume = 57;
+
 // Built-in defaults of the stored settings, the play-list options and the engine's buffer
 // settings; marks `audioQuirks` and `panelOptions` unset when they are 0.
 void applySettingsDefaults();

@@ -6,6 +6,7 @@
 #include "app/orvix/player_options.h"
 #include "app/orvix/script_states.h"
 #include "desktop_link/desktop_link.h"
+#include "platform/audio/audio_backend.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/named_mutex.h"
 #include "platform/kernel/time.h"
@@ -57,6 +58,9 @@ int main(int argc, char** argv) {
     startDesktopLink();
     int result = WinMain(GetModuleHandleW(nullptr), nullptr, options.commandLine.data(), SW_SHOW);
     stopDesktopLink();
+    if (platform::audioUnderruns() > 0) {
+        std::fprintf(stderr, "orvix: the sound device ran dry %u times\n", platform::audioUnderruns());
+    }
     if (options.startupTime) reportStartupTime(startedAt.QuadPart);
     if (!platform::stopHost(error)) {
         fail("script: " + error, hostFailed);

@@ -2,8 +2,9 @@
 // Where wave-out device 0 sends its sound. Chosen once at start (the --audio option), or by
 // tests before they open the device.
 //
-//   sdl            the machine's sound through SDL2 (default); when no sound device opens, one
-//                  line on stderr saying why ("orvix: no sound: ...") and the null device instead
+//   sdl            the machine's sound (default), through the output the program handed down
+//                  (machine_output.h); when no sound device opens, one line on stderr saying
+//                  why ("orvix: no sound: ...") and the null device instead
 //   null           consumes buffers at the pace of the platform clock and discards them
 //   wav:FILE       writes exactly the PCM handed over into a WAV file, at the same pace
 //   wav-fast:FILE  the same as fast as buffers come

@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "platform/audio/audio_backend.h"
-#include "platform/audio/sdl_output.h"
+#include "platform/audio/machine_output.h"
 
 namespace platform::audio {
 namespace {
@@ -39,6 +39,7 @@ Selection& selection() {
     return *s;
 }
 
+std::atomic<OutputOpener> machineOutput{nullptr};
 std::atomic<uint32_t> underrunCount{0};
 std::atomic<uint32_t> recordingFailureCount{0};
 
@@ -83,8 +84,9 @@ MMRESULT attachBackend(Device& device) {
     std::lock_guard guard(s.lock);
     Kind kind = s.kind;
     if (kind == Kind::Sdl) {
-        std::string error;
-        auto output = openSdlOutput(device, &error);
+        std::string error = "this program was built without a sound output";
+        OutputOpener open = machineOutput.load();
+        std::unique_ptr<Puller> output = open ? open(device, &error) : nullptr;
         if (output) {
             device.setPace(Pace::Pulled);
             device.setPuller(std::move(output));
@@ -102,6 +104,8 @@ MMRESULT attachBackend(Device& device) {
     s.active = kindName(kind);
     return MMSYSERR_NOERROR;
 }
+
+void setMachineOutput(OutputOpener open) { machineOutput.store(open); }
 
 void backendDetached() {
     Selection& s = selection();

@@ -6,6 +6,7 @@
 #include "platform/host/close_on_signal.h"
 #include "platform/host/common/script.h"
 #include "platform/host/sdl/sdl_host.h"
+#include "platform/host/sdl/sdl_output.h"
 #include "platform/kernel/time.h"
 #include "platform/kernel/wide_text.h"
 #include "platform/shell/shell_library.h"
@@ -66,6 +67,7 @@ OptionResult takeHostOption(int argc, char** argv, int& i, HostOptions& options,
 
 bool startHost(const HostOptions& options, std::string& error) {
     installShellLibrary();
+    useSdlSound();
     if (!options.oemInfo.empty()) setOemInfo(toUtf16(options.oemInfo));
     if (!options.resources.empty()) setResourceFolder(options.resources);
     // The SDL window always runs at real time.

@@ -27,9 +27,10 @@ enum class OptionResult { NotMine, Taken, Bad };
 // a bad or missing value gives Bad with a message in `error`.
 OptionResult takeHostOption(int argc, char** argv, int& i, HostOptions& options, std::string& error);
 
-// Applies the options, installs the machine's shell library, and starts the host (and the script, when one is given). From then
-// on SIGTERM and SIGINT close the main window (close_on_signal.h). False with a message when the SDL window cannot be opened or
-// the script cannot be read.
+// Applies the options, installs the machine's shell library and its sound (the SDL output as
+// the audio layer's "sdl" choice), and starts the host (and the script, when one is given).
+// From then on SIGTERM and SIGINT close the main window (close_on_signal.h). False with a
+// message when the SDL window cannot be opened or the script cannot be read.
 bool startHost(const HostOptions& options, std::string& error);
 
 // Ends the host: waits for the script and closes the SDL window. False with the script's error

@@ -1,6 +1,6 @@
 // The wide big-value kernel against the portable one on any bits: valid pairs, damaged data and
 // the bytes of real streams, with the reader's limit anywhere. Both must write the same values,
-// stop at the same pair and leave the reader at the same bit.
+// stop at the same pair and leave the reader at the same bit. The same for the count1 kernels.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -83,6 +83,30 @@ TEST_F(WideKernel, DecodesTheBytesOfEveryTestStreamLikeThePortableKernel) {
         }
     }
     EXPECT_GT(files, 0);
+}
+
+TEST_F(WideKernel, Count1DecodesRandomBitsLikeThePortableKernel) {
+    // Both tables from any line, with few bits left (a quadruple that overruns them is dropped)
+    // or many, over bits that make short codes, long codes and runs of zero quadruples.
+    std::mt19937 rng(29);
+    std::uniform_int_distribution<int32_t> earlier(-1, 1);
+    for (double ones : {0.1, 0.5, 0.9}) {
+        for (int round = 0; round < 400; ++round) {
+            std::vector<uint8_t> bits = randomBits(rng, 400, ones);
+            uint32_t table = round % 2, start = rng() % 8;
+            uint32_t firstLine = 2 * (rng() % 289);
+            int32_t bitsLeft = round % 4 < 2 ? static_cast<int32_t>(rng() % 12) : static_cast<int32_t>(rng() % 3000);
+            std::vector<int32_t> portable(576, unwritten);
+            for (uint32_t i = 0; i < firstLine; ++i) portable[i] = round % 3 ? earlier(rng) : 0;
+            std::vector<int32_t> chosen = portable;
+            BitReader a{bits.data(), start}, b{bits.data(), start};
+            uint32_t countA = decodeCount1Portable(a, table, portable.data(), firstLine, bitsLeft);
+            uint32_t countB = decodeCount1(b, table, chosen.data(), firstLine, bitsLeft);
+            ASSERT_EQ(countA, countB) << "round " << round;
+            ASSERT_EQ(a.pos, b.pos) << "round " << round;
+            ASSERT_EQ(portable, chosen) << "round " << round;
+        }
+    }
 }
 
 #endif

@@ -11,6 +11,8 @@
 
 #include "decoder/decoder_state.h"
 #include "decoder/polyphase.h"
+#include "decoder/synthesis_avx2.h"
+#include "decoder/synthesis_avx512.h"
 
 namespace {
 
@@ -51,7 +53,7 @@ TEST(Polyphase, ImpulseResponseMatchesTheFilterbankInDoublePrecision) {
             ASSERT_NEAR(out[32 * t + j], sum * 32768, 1.0) << "slot " << t << " sample " << j;
         }
     }
-    EXPECT_EQ(out[8 * 32], 13265);  // 1.144989014 x cos(pi/4) x 0.5 x 32768
+    EXPECT_EQ(out[8 * 32], 13265);                                      // 1.144989014 x cos(pi/4) x 0.5 x 32768
     for (int i = 16 * 32; i < 17 * 32; ++i) EXPECT_EQ(out[i], 0) << i;  // the impulse has left
 }
 
@@ -93,46 +95,73 @@ TEST(Polyphase, ResetClearsTheHistory) {
     EXPECT_EQ(state.activeSubbands[0], 0u);
 }
 
+namespace {
+
+using GranuleKernel = int (*)(int32_t* const*, int16_t*, int32_t* const*, uint32_t*, uint32_t);
+
+struct NamedKernel {
+    const char* name;
+    GranuleKernel kernel;
+};
+
+// The granule kernels this processor can run: the chosen one and every vector form.
+std::vector<NamedKernel> granuleKernels() {
+    std::vector<NamedKernel> kernels{{"chosen", polyphaseGranule}};
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2")) kernels.push_back({"avx2", polyphaseGranuleAvx2});
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
+        kernels.push_back({"avx512", polyphaseGranuleAvx512});
+#endif
+    return kernels;
+}
+
+}  // namespace
+
 TEST(Polyphase, GranulesGiveTheSamplesAndHistoryOfSlotBySlotSynthesis) {
-    // Random granules through the dispatched granule path and the portable slot-by-slot one,
-    // mono and stereo, with the channels' histories in and out of step, at ordinary levels and
-    // at extreme ones where the sums wrap and the samples clip.
-    std::mt19937 rng(9);
-    for (uint32_t nch : {1u, 2u}) {
-        for (uint32_t startRight : {0u, 0u, 7u}) {
-            std::vector<int32_t> fast(2 * 1024, 0), reference(2 * 1024, 0);
-            uint32_t fastSlots[2] = {0, startRight}, referenceSlots[2] = {0, startRight};
-            for (int granule = 0; granule < 6; ++granule) {
-                int32_t range = granule == 4 ? 0x7FFFFFFF : 1 << 25;
-                std::uniform_int_distribution<int32_t> value(-range, range);
-                std::vector<int32_t> samples(2 * 576);
-                for (auto& v : samples) v = value(rng);
-                std::vector<int32_t> copy = samples;
-                std::vector<int16_t> viaFast(576 * nch, 1), viaReference(576 * nch, 2);
-                int32_t* fastSamples[2] = {samples.data(), samples.data() + 576};
-                int32_t* referenceSamples[2] = {copy.data(), copy.data() + 576};
-                int32_t* fastHistory[2] = {fast.data(), fast.data() + 1024};
-                int32_t* referenceHistory[2] = {reference.data(), reference.data() + 1024};
-                ASSERT_EQ(polyphaseGranule(fastSamples, viaFast.data(), fastHistory, fastSlots, nch), 0);
-                ASSERT_EQ(polyphaseGranulePortable(referenceSamples, viaReference.data(), referenceHistory,
-                                                   referenceSlots, nch), 0);
-                ASSERT_EQ(viaFast, viaReference) << "nch " << nch << " granule " << granule;
-                ASSERT_EQ(fast, reference) << "nch " << nch << " granule " << granule;
-                ASSERT_EQ(fastSlots[0], referenceSlots[0]);
-                ASSERT_EQ(fastSlots[1], referenceSlots[1]);
+    // Random granules through every granule kernel and the portable slot-by-slot path, mono and
+    // stereo, with the channels' histories in and out of step, at ordinary levels and at extreme
+    // ones where the sums wrap and the samples clip.
+    for (const NamedKernel& k : granuleKernels()) {
+        std::mt19937 rng(9);
+        for (uint32_t nch : {1u, 2u}) {
+            for (uint32_t startRight : {0u, 0u, 7u}) {
+                std::vector<int32_t> fast(2 * 1024, 0), reference(2 * 1024, 0);
+                uint32_t fastSlots[2] = {0, startRight}, referenceSlots[2] = {0, startRight};
+                for (int granule = 0; granule < 6; ++granule) {
+                    int32_t range = granule == 4 ? 0x7FFFFFFF : 1 << 25;
+                    std::uniform_int_distribution<int32_t> value(-range, range);
+                    std::vector<int32_t> samples(2 * 576);
+                    for (auto& v : samples) v = value(rng);
+                    std::vector<int32_t> copy = samples;
+                    std::vector<int16_t> viaFast(576 * nch, 1), viaReference(576 * nch, 2);
+                    int32_t* fastSamples[2] = {samples.data(), samples.data() + 576};
+                    int32_t* referenceSamples[2] = {copy.data(), copy.data() + 576};
+                    int32_t* fastHistory[2] = {fast.data(), fast.data() + 1024};
+                    int32_t* referenceHistory[2] = {reference.data(), reference.data() + 1024};
+                    ASSERT_EQ(k.kernel(fastSamples, viaFast.data(), fastHistory, fastSlots, nch), 0);
+                    ASSERT_EQ(polyphaseGranulePortable(referenceSamples, viaReference.data(), referenceHistory,
+                                                       referenceSlots, nch),
+                              0);
+                    ASSERT_EQ(viaFast, viaReference) << k.name << " nch " << nch << " granule " << granule;
+                    ASSERT_EQ(fast, reference) << k.name << " nch " << nch << " granule " << granule;
+                    ASSERT_EQ(fastSlots[0], referenceSlots[0]) << k.name;
+                    ASSERT_EQ(fastSlots[1], referenceSlots[1]) << k.name;
+                }
             }
         }
     }
 }
 
 TEST(Polyphase, GranuleWithASlotOutOfRangeWritesNothing) {
-    std::vector<int32_t> samples(2 * 576, 1 << 23), history(2 * 1024, 0);
-    std::vector<int16_t> out(2 * 576, 7);
-    int32_t* s[2] = {samples.data(), samples.data() + 576};
-    int32_t* h[2] = {history.data(), history.data() + 1024};
-    uint32_t slots[2] = {3, 16};
-    EXPECT_EQ(polyphaseGranule(s, out.data(), h, slots, 2), -2);
-    EXPECT_EQ(slots[0], 3u);
-    for (int16_t v : out) ASSERT_EQ(v, 7);
-    for (int32_t v : history) ASSERT_EQ(v, 0);
+    for (const NamedKernel& k : granuleKernels()) {
+        std::vector<int32_t> samples(2 * 576, 1 << 23), history(2 * 1024, 0);
+        std::vector<int16_t> out(2 * 576, 7);
+        int32_t* s[2] = {samples.data(), samples.data() + 576};
+        int32_t* h[2] = {history.data(), history.data() + 1024};
+        uint32_t slots[2] = {3, 16};
+        EXPECT_EQ(k.kernel(s, out.data(), h, slots, 2), -2) << k.name;
+        EXPECT_EQ(slots[0], 3u) << k.name;
+        for (int16_t v : out) ASSERT_EQ(v, 7) << k.name;
+        for (int32_t v : history) ASSERT_EQ(v, 0) << k.name;
+    }
 }

@@ -96,25 +96,33 @@ TEST(Transforms, MatrixingDctIsWithin16UnitsOfTheFormula) {
 
 #if defined(__x86_64__)
 TEST(Transforms, LongSubbandsAreTheSameOnEveryPath) {
-    // Whole granules of long subbands through the dispatched path and the portable one: every
-    // window, any number of subbands with signal and to flush, levels up to where the arithmetic
-    // wraps (the same way in both).
-    std::mt19937 rng(5);
-    std::uniform_int_distribution<uint32_t> subbands(0, 32);
-    for (int trial = 0; trial < 600; ++trial) {
-        uint32_t n = subbands(rng), s = std::max(n, subbands(rng));
-        auto lines = randomLines(rng, 576, trial % 3 == 0 ? 0x7FFFFFFF : (1 << 26));
-        auto start = randomLines(rng, 576, 1 << 24);
-        std::fill(start.begin() + 18 * s, start.end(), 0);  // nothing to flush above s
-        uint32_t type = std::array<uint32_t, 3>{0, 1, 3}[trial % 3];
-        std::vector<int32_t> overlapA = start, overlapB = start, outA(576, 5), outB(576, 5);
-        longSubbands(lines.data(), n, s, type, overlapA.data(), outA.data());
-        longSubbandsPortable(lines.data(), n, s, type, overlapB.data(), outB.data());
-        for (uint32_t t = 0; t < 18; ++t) {
-            for (uint32_t sb = 0; sb < s; ++sb)
-                ASSERT_EQ(outA[32 * t + sb], outB[32 * t + sb]) << "trial " << trial << " slot " << t << " subband " << sb;
+    // Whole granules of long subbands through every form the processor can run and the portable
+    // one: every window, any number of subbands with signal and to flush, levels up to where the
+    // arithmetic wraps (the same way in all).
+    using LongSubbands = void (*)(const int32_t*, uint32_t, uint32_t, uint32_t, int32_t*, int32_t*);
+    std::vector<std::pair<const char*, LongSubbands>> forms{{"chosen", longSubbands}};
+    if (__builtin_cpu_supports("avx2")) forms.emplace_back("avx2", longSubbandsAvx2);
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
+        forms.emplace_back("avx512", longSubbandsAvx512);
+    for (const auto& [name, form] : forms) {
+        std::mt19937 rng(5);
+        std::uniform_int_distribution<uint32_t> subbands(0, 32);
+        for (int trial = 0; trial < 600; ++trial) {
+            uint32_t n = subbands(rng), s = std::max(n, subbands(rng));
+            auto lines = randomLines(rng, 576, trial % 3 == 0 ? 0x7FFFFFFF : (1 << 26));
+            auto start = randomLines(rng, 576, 1 << 24);
+            std::fill(start.begin() + 18 * s, start.end(), 0);  // nothing to flush above s
+            uint32_t type = std::array<uint32_t, 3>{0, 1, 3}[trial % 3];
+            std::vector<int32_t> overlapA = start, overlapB = start, outA(576, 5), outB(576, 5);
+            form(lines.data(), n, s, type, overlapA.data(), outA.data());
+            longSubbandsPortable(lines.data(), n, s, type, overlapB.data(), outB.data());
+            for (uint32_t t = 0; t < 18; ++t) {
+                for (uint32_t sb = 0; sb < s; ++sb)
+                    ASSERT_EQ(outA[32 * t + sb], outB[32 * t + sb])
+                        << name << " trial " << trial << " slot " << t << " subband " << sb;
+            }
+            ASSERT_EQ(overlapA, overlapB) << name << " trial " << trial;
         }
-        ASSERT_EQ(overlapA, overlapB) << "trial " << trial;
     }
 }
 
@@ -131,23 +139,30 @@ TEST(Transforms, AliasReductionIsTheSameOnEveryPath) {
 }
 
 TEST(Transforms, VectorMatrixingIsIdenticalToThePortableOne) {
-    if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 on this processor";
-    std::mt19937 rng(4);
-    for (int trial = 0; trial < 300; ++trial) {
-        // Ordinary levels and extreme ones, where the arithmetic wraps the same way in both.
-        std::vector<std::vector<int32_t>> s(8);
-        const int32_t* in[8];
-        int32_t portable[1024] = {}, vector[1024] = {};
-        int32_t* rows[8];
-        for (uint32_t i = 0; i < 8; ++i) {
-            s[i] = randomLines(rng, 32, (trial + i) % 3 == 0 ? 0x7FFFFFFF : (1 << 25));
-            in[i] = s[i].data();
-            rows[i] = historyRow(vector, 2 * i);
-            std::vector<int32_t> scratch = s[i];
-            dct32(scratch.data(), portable, 2 * i);
+    using Transforms = void (*)(const int32_t* const*, int32_t* const*);
+    std::vector<std::pair<const char*, Transforms>> forms;
+    if (__builtin_cpu_supports("avx2")) forms.emplace_back("avx2", dct32EightAvx2);
+    if (__builtin_cpu_supports("avx512f")) forms.emplace_back("avx512", dct32EightAvx512);
+    if (forms.empty()) GTEST_SKIP() << "no AVX2 on this processor";
+    for (const auto& [name, form] : forms) {
+        std::mt19937 rng(4);
+        for (int trial = 0; trial < 300; ++trial) {
+            // Ordinary levels and extreme ones, where the arithmetic wraps the same way in both.
+            std::vector<std::vector<int32_t>> s(8);
+            const int32_t* in[8];
+            int32_t portable[1024] = {}, vector[1024] = {};
+            int32_t* rows[8];
+            for (uint32_t i = 0; i < 8; ++i) {
+                s[i] = randomLines(rng, 32, (trial + i) % 3 == 0 ? 0x7FFFFFFF : (1 << 25));
+                in[i] = s[i].data();
+                rows[i] = historyRow(vector, 2 * i);
+                std::vector<int32_t> scratch = s[i];
+                dct32(scratch.data(), portable, 2 * i);
+            }
+            form(in, rows);
+            for (int i = 0; i < 1024; ++i)
+                ASSERT_EQ(vector[i], portable[i]) << name << " trial " << trial << " word " << i;
         }
-        dct32EightAvx2(in, rows);
-        for (int i = 0; i < 1024; ++i) ASSERT_EQ(vector[i], portable[i]) << "trial " << trial << " word " << i;
     }
 }
 #endif
@@ -159,7 +174,8 @@ TEST(Transforms, OnlyReachableSubbandsAreTransformedAndOldOverlapIsFlushed) {
     for (const auto& c : cases) {
         std::vector<int32_t> spectrum(576, 0), out(576, 77), overlap(576, 0);
         uint32_t active = 0;
-        ASSERT_EQ(hybridSynthesis(spectrum.data(), out.data(), overlap.data(), c.count, &active, c.blockType, c.mixed), 0);
+        ASSERT_EQ(hybridSynthesis(spectrum.data(), out.data(), overlap.data(), c.count, &active, c.blockType, c.mixed),
+                  0);
         EXPECT_EQ(active, c.active) << c.count;
     }
     // A subband that falls silent still delivers its overlap once, and is then cleared.

@@ -1,7 +1,10 @@
 #include "tests/real/heard_sound.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace orvix::testing {
@@ -99,6 +102,25 @@ std::vector<double> Hearing::gains() const {
     std::vector<double> g;
     for (const HeardPiece& piece : pieces) g.push_back(piece.gain);
     return g;
+}
+
+size_t whereStartHeard(const std::vector<int16_t>& recording, size_t fromFrame, const std::vector<int16_t>& expected,
+                       unsigned channels, double gain) {
+    Follow f{recording, expected, channels};
+    const size_t first = f.firstLoud(expected, loud);
+    if (first >= f.expectedFrames()) return notHeard;
+    for (size_t r = fromFrame; r + window <= f.recordedFrames(); ++r) {
+        if (f.windowMatches(r, first, gain)) return r;
+    }
+    return notHeard;
+}
+
+void expectHeardWhole(const Hearing& heard) {
+    EXPECT_EQ(heard.problem, "");
+    EXPECT_EQ(heard.heardFrames(), heard.frames);
+    EXPECT_LT(heard.residualRms, 2.0);
+    std::printf("heard %zu of %zu frames in %zu pieces, residual RMS %.3f\n", heard.heardFrames(), heard.frames,
+                heard.pieces.size(), heard.residualRms);
 }
 
 double volumeGain(uint32_t volumeWord) { return (volumeWord & 0xFFFF) / 65535.0; }

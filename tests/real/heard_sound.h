@@ -35,6 +35,16 @@ struct Hearing {
 Hearing hear(const std::vector<int16_t>& recording, const std::vector<int16_t>& expected, unsigned channels,
              const std::vector<double>& gains);
 
+// Where `recording`, from frame `fromFrame` on, first holds the place where `expected` starts
+// to sound (its first loud stretch, sample for sample at `gain`): that recorded frame, or
+// notHeard. Cheap enough to poll while a track plays; hear() then follows the whole of it.
+inline constexpr size_t notHeard = SIZE_MAX;
+size_t whereStartHeard(const std::vector<int16_t>& recording, size_t fromFrame, const std::vector<int16_t>& expected,
+                       unsigned channels, double gain);
+
+// Expects every expected frame heard, in order, with a residual RMS under 2; prints how it went.
+void expectHeardWhole(const Hearing& heard);
+
 // The factor the device volume word's low half stands for.
 double volumeGain(uint32_t volumeWord);
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
 #include "tests/support/run_program.h"
@@ -93,6 +94,27 @@ SinkRecording::~SinkRecording() {
     if (!module_.empty()) runProgram(pactl, ".", {}, {"unload-module", module_});
     if (!file_.empty()) std::filesystem::remove(file_);
     ::unsetenv("PULSE_SINK");
+}
+
+size_t SinkRecording::playingStreams() const {
+    auto lines = [](const std::string& text) {
+        std::vector<std::vector<std::string>> rows;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream words(line);
+            rows.emplace_back(std::istream_iterator<std::string>(words), std::istream_iterator<std::string>());
+        }
+        return rows;
+    };
+    std::string sink;
+    for (const auto& row : lines(runProgram(pactl, ".", {}, {"list", "short", "sinks"}).output)) {
+        if (row.size() > 1 && row[1] == name_) sink = row[0];
+    }
+    size_t streams = 0;
+    for (const auto& row : lines(runProgram(pactl, ".", {}, {"list", "short", "sink-inputs"}).output)) {
+        if (row.size() > 1 && row[1] == sink) ++streams;
+    }
+    return streams > 0 ? streams - 1 : 0;
 }
 
 std::vector<int16_t> SinkRecording::samples() const {

@@ -26,6 +26,9 @@ public:
     bool ok() const { return problem_.empty(); }
     const std::string& problem() const { return problem_; }
 
+    // How many streams play into the sink now, beside its own stream of zeros.
+    size_t playingStreams() const;
+
     // Every sample recorded so far, channels interleaved.
     std::vector<int16_t> samples() const;
 

@@ -13,6 +13,7 @@
 #include "engine/playback/output_tail.h"
 #include "engine/player_state.h"
 #include "platform/audio/audio_backend.h"
+#include "platform/host/sdl/sdl_sound.h"
 #include "tests/real/heard_sound.h"
 #include "tests/real/played_pcm.h"
 #include "tests/real/sink_recording.h"
@@ -64,14 +65,6 @@ protected:
     }
     static double deviceGain() { return orvix::testing::volumeGain(volumeWordForStep(player.volume)); }
 
-    static void expectWhole(const Hearing& heard) {
-        EXPECT_EQ(heard.problem, "");
-        EXPECT_EQ(heard.heardFrames(), heard.frames);
-        EXPECT_LT(heard.residualRms, 2.0);
-        std::printf("heard %zu of %zu frames in %zu pieces, residual RMS %.3f\n", heard.heardFrames(), heard.frames,
-                    heard.pieces.size(), heard.residualRms);
-    }
-
     // A gap of the player's own is an underrun it counts. On a machine too busy to run the sound
     // server in time, the server may put in silences of its own while the player kept its device
     // fed: those are no fault of the player's, so only its own gaps are pinned, while every sample
@@ -98,7 +91,7 @@ TEST_P(WholeTrackTest, IsHeardWholeAtTheDeviceVolumeWithoutAGap) {
     ASSERT_TRUE(sink.waitForSilenceAfterSound(settleFrames(track.rate)));
     Hearing heard = orvix::testing::hear(sink.samples(), orvix::testing::playedPcm(track.path), track.channels,
                                          {deviceGain()});
-    expectWhole(heard);
+    orvix::testing::expectHeardWhole(heard);
     expectOnlyThePlayersGaps(heard, 0, 0);
 }
 
@@ -121,7 +114,7 @@ TEST_F(RealSoundTest, TwoTracksOfOneFormatFollowEachOtherWithTheTailBetween) {
     std::vector<int16_t> expected = orvix::testing::playedPcm(first), secondPcm = orvix::testing::playedPcm(second);
     expected.insert(expected.end(), secondPcm.begin(), secondPcm.end());
     Hearing heard = orvix::testing::hear(sink.samples(), expected, 2, {deviceGain()});
-    expectWhole(heard);
+    orvix::testing::expectHeardWhole(heard);
     // The second session fills its first buffers while the first track's tail plays: the device
     // never runs dry between them.
     expectOnlyThePlayersGaps(heard, 0, 0);
@@ -144,7 +137,7 @@ TEST_F(RealSoundTest, AnUnderrunIsCountedAndReportedAndTheSoundGoesOn) {
     EXPECT_EQ(errorText(), "orvix-play: the sound device ran dry 1 times\n");
     ASSERT_TRUE(sink.waitForSilenceAfterSound(settleFrames(44100)));
     Hearing heard = orvix::testing::hear(sink.samples(), orvix::testing::playedPcm(track), 2, {deviceGain()});
-    expectWhole(heard);
+    orvix::testing::expectHeardWhole(heard);
     expectOnlyThePlayersGaps(heard, 1, 1);
 }
 
@@ -171,11 +164,29 @@ TEST_F(RealSoundTest, APauseLosesAndRepeatsNothingAndAVolumeChangeIsHeard) {
     ASSERT_TRUE(sink.waitForSilenceAfterSound(settleFrames(44100)));
     double loud = orvix::testing::volumeGain(volumeWordForStep(player.volume + 1)), softer = deviceGain();
     Hearing heard = orvix::testing::hear(sink.samples(), orvix::testing::playedPcm(track), 2, {loud, softer});
-    expectWhole(heard);
+    orvix::testing::expectHeardWhole(heard);
     expectOnlyThePlayersGaps(heard, 1, 0);  // the pause
     ASSERT_FALSE(heard.pieces.empty());
     EXPECT_EQ(heard.pieces.front().gain, loud);
     EXPECT_EQ(heard.pieces.back().gain, softer);
+}
+
+size_t streamsWhileBeeping = 0;
+
+void beepAtFrame50(int32_t frame) {
+    if (frame != 50) return;
+    platform::sdlBeep();
+    streamsWhileBeeping = heldSink->playingStreams();
+}
+
+// The program has one audio device: a beep while a track plays is mixed into the track's
+// stream, and the sound server sees no second one.
+TEST_F(RealSoundTest, ABeepWhileATrackPlaysSharesItsDevice) {
+    SinkRecording sink(44100, 2);
+    ASSERT_TRUE(sink.ok()) << sink.problem();
+    heldSink = &sink;
+    ASSERT_EQ(play({vector("l3-he_mode-stereo.bit")}, &beepAtFrame50), 0) << errorText();
+    EXPECT_EQ(streamsWhileBeeping, 1u);
 }
 
 }  // namespace

@@ -47,6 +47,16 @@ Picture fromXwd(const std::string& bytes) {
     return p;
 }
 
+// Polls `done` until it holds; false after the limit.
+bool waitFor(const std::function<bool()>& done) {
+    auto end = std::chrono::steady_clock::now() + waitLimit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 }  // namespace
 
 Picture scaledUp(const Picture& picture, int scale) {
@@ -73,12 +83,11 @@ Picture pngPicture(const std::string& path) {
 }
 
 XWindow::XWindow(int pid) {
-    auto end = std::chrono::steady_clock::now() + waitLimit;
-    while (id_ == 0 && std::chrono::steady_clock::now() < end) {
+    waitFor([&] {
         ProgramRun found = x("xdotool", {"search", "--onlyvisible", "--pid", std::to_string(pid)});
         if (found.status == 0) id_ = std::stoul(found.output);
-        if (id_ == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+        return id_ != 0;
+    });
 }
 
 Picture XWindow::picture() const {
@@ -87,12 +96,18 @@ Picture XWindow::picture() const {
 }
 
 bool XWindow::waitForPicture(const std::function<bool(const Picture&)>& wanted) const {
-    auto end = std::chrono::steady_clock::now() + waitLimit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (wanted(picture())) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return waitFor([&] { return wanted(picture()); });
+}
+
+std::string XWindow::title() const {
+    ProgramRun name = x("xdotool", {"getwindowname", std::to_string(id_)});
+    std::string text = name.status == 0 ? name.output : "";
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
+bool XWindow::waitForTitle(const std::string& wanted) const {
+    return waitFor([&] { return title() == wanted; });
 }
 
 void XWindow::press(int px, int py) const {
@@ -108,8 +123,16 @@ void XWindow::click(int px, int py) const {
     release(px, py);
 }
 
+// The window manager may report the window active before the X server has moved the keyboard
+// focus to it; a key sent in between goes elsewhere.
 void XWindow::key(const std::string& name) const {
-    x("xdotool", {"windowactivate", "--sync", std::to_string(id_), "key", name});
+    const std::string id = std::to_string(id_);
+    x("xdotool", {"windowactivate", "--sync", id});
+    waitFor([&] {
+        ProgramRun focus = x("xdotool", {"getwindowfocus", "-f"});
+        return focus.status == 0 && std::stoul(focus.output) == id_;
+    });
+    x("xdotool", {"key", name});
 }
 
 void XWindow::close() const { x("wmctrl", {"-i", "-c", std::to_string(id_)}); }

@@ -33,14 +33,19 @@ public:
     Picture picture() const;
     // Polls the window's picture until `wanted` holds for it; false after a minute (a hang).
     bool waitForPicture(const std::function<bool(const Picture&)>& wanted) const;
+    // Polls the window's title until it is `wanted`; false after a minute.
+    bool waitForTitle(const std::string& wanted) const;
 
     void press(int x, int y) const;    // the left button down at window pixel (x, y)
     void release(int x, int y) const;  // ... and up
     void click(int x, int y) const;
-    void key(const std::string& name) const;  // an X key name, with the window in front
+    // An X key name, sent once the window is in front and has the keyboard focus.
+    void key(const std::string& name) const;
     void close() const;  // asks the window manager to close the window, as its close button does
 
 private:
+    std::string title() const;
+
     unsigned long id_ = 0;
 };
 

@@ -13,6 +13,7 @@
 #include "eq/eq_state.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/waveout.h"
+#include "platform/host/sdl/sdl_output.h"
 #include "platform/kernel/device_fs.h"
 #include "platform/kernel/objects.h"
 #include "platform/kernel/threads.h"
@@ -130,6 +131,7 @@ std::string resultReason(uint32_t code, FileKind kind) {
 }
 
 int playFiles(const PlayOptions& options, std::FILE* out, std::FILE* err) {
+    platform::useSdlSound();
     if (platform::selectAudioBackend(options.audio.c_str()) != 0) {
         std::fprintf(err, "orvix-play: unknown audio backend %s\n", options.audio.c_str());
         return 2;

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <atomic>
-#include <cmath>
 #include <future>
 #include <thread>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "platform/gdi/geometry.h"
 #include "platform/host/common/desktop_requests.h"
 #include "platform/host/common/picture.h"
+#include "platform/host/sdl/sdl_sound.h"
 #include "platform/kernel/beep.h"
 #include "platform/kernel/wide_text.h"
 #include "platform/user/input.h"
@@ -32,8 +32,6 @@ struct SdlHost {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
-    SDL_AudioDeviceID audio = 0;
-    bool audioTried = false;
     unsigned beepsHeard = 0;
     uint64_t shownGeneration = ~uint64_t{0};
     bool presentWanted = false;  // the desktop may have lost what the window showed
@@ -154,30 +152,12 @@ void onEvent(SdlHost& h, const SDL_Event& e) {
     }
 }
 
-// A short tone for every beep since the last look, when an audio device can be had.
+// A short tone for every beep since the last look, through the program's one audio device.
 void soundBeeps(SdlHost& h) {
     unsigned beeps = messageBeepCount();
     if (beeps == h.beepsHeard) return;
     h.beepsHeard = beeps;
-    if (!h.audioTried) {
-        h.audioTried = true;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-            SDL_AudioSpec want{}, have{};
-            want.freq = 22050;
-            want.format = AUDIO_S16SYS;
-            want.channels = 1;
-            want.samples = 512;
-            h.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-            if (h.audio) SDL_PauseAudioDevice(h.audio, 0);
-        }
-    }
-    if (!h.audio) return;
-    std::vector<int16_t> tone(22050 / 12);
-    for (size_t i = 0; i < tone.size(); ++i) {
-        double fade = 1.0 - static_cast<double>(i) / tone.size();
-        tone[i] = static_cast<int16_t>(6000 * fade * std::sin(2 * 3.14159265358979 * 880 * i / 22050.0));
-    }
-    SDL_QueueAudio(h.audio, tone.data(), static_cast<Uint32>(tone.size() * sizeof(int16_t)));
+    sdlBeep();
 }
 
 // Shows the current picture when it changed or when the window lost what it showed.
@@ -240,7 +220,7 @@ bool open(SdlHost& h, std::string& error) {
 }
 
 void close(SdlHost& h) {
-    if (h.audio) SDL_CloseAudioDevice(h.audio);
+    closeSdlBeeps();
     if (h.texture) SDL_DestroyTexture(h.texture);
     if (h.renderer) SDL_DestroyRenderer(h.renderer);
     if (h.window) SDL_DestroyWindow(h.window);

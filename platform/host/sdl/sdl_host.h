@@ -6,10 +6,11 @@
 //   F5 = display key; + and - = volume keys (typed into an edit box that has the focus);
 //   Backspace, Escape and typed text go to the focus window.
 // The title follows the main window's text; closing the desktop window sends WM_CLOSE to the
-// main window. Beeps (MessageBeep) are sounded when the machine has sound. The window runs on a
-// thread of its own. It shows the picture again whenever it changed, and after every window
-// event that can leave the desktop showing something else in the window: shown, exposed,
-// restored, maximised, resized, focus gained or lost.
+// main window. Beeps (MessageBeep) are sounded through the program's one audio device
+// (sdl_sound.h) when the machine has sound. The window runs on a thread of its own. It shows
+// the picture again whenever it changed, and after every window event that can leave the
+// desktop showing something else in the window: shown, exposed, restored, maximised, resized,
+// focus gained or lost.
 
 #include <string>
 

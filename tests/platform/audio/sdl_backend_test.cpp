@@ -4,13 +4,18 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/audio/sdl_output.h"
+#include "platform/host/sdl/sdl_output.h"
 #include "platform/kernel/time.h"
 #include "tests/platform/audio/wave_test_support.h"
 
 namespace {
 
-TEST(WaveOutSdl, FallsBackToNullWhenNoSoundDeviceOpens) {
+class WaveOutSdl : public ::testing::Test {
+protected:
+    void SetUp() override { platform::useSdlSound(); }
+};
+
+TEST_F(WaveOutSdl, FallsBackToNullWhenNoSoundDeviceOpens) {
     ::setenv("SDL_AUDIODRIVER", "orvix-no-such-driver", 1);
     ASSERT_EQ(platform::selectAudioBackend("sdl"), 0u);
     WaveRecorder recorder;
@@ -26,7 +31,7 @@ TEST(WaveOutSdl, FallsBackToNullWhenNoSoundDeviceOpens) {
 }
 
 // SDL's dummy driver pulls like a sound card without one: the whole sdl path runs.
-TEST(WaveOutSdl, PullsTheQueueAndCountsARunDryAsAnUnderrun) {
+TEST_F(WaveOutSdl, PullsTheQueueAndCountsARunDryAsAnUnderrun) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_EQ(platform::selectAudioBackend("sdl"), 0u);
     WaveRecorder recorder;
@@ -50,7 +55,7 @@ TEST(WaveOutSdl, PullsTheQueueAndCountsARunDryAsAnUnderrun) {
 }
 
 // No sound server: one line that says so, and the player goes on with the null device.
-TEST(WaveOutSdl, SaysInOneLineThatNoSoundServerAnswers) {
+TEST_F(WaveOutSdl, SaysInOneLineThatNoSoundServerAnswers) {
     ::setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
     ::setenv("PULSE_SERVER", "unix:/nonexistent/orvix-no-server", 1);
     ASSERT_EQ(platform::selectAudioBackend("sdl"), 0u);
@@ -67,7 +72,7 @@ TEST(WaveOutSdl, SaysInOneLineThatNoSoundServerAnswers) {
 }
 
 // What SDL's drivers answer when a device will not open, and what the user is told.
-TEST(WaveOutSdl, NamesABusyDeviceARefusedFormatAndAMissingDevice) {
+TEST_F(WaveOutSdl, NamesABusyDeviceARefusedFormatAndAMissingDevice) {
     const struct {
         const char* sdl;
         WORD channels;
@@ -81,7 +86,7 @@ TEST(WaveOutSdl, NamesABusyDeviceARefusedFormatAndAMissingDevice) {
         {"Something else went wrong", 2, "the sound device would not open"},
     };
     for (const auto& c : cases) {
-        std::string told = platform::audio::openFailure(c.sdl, pcmFormat(c.channels, 22050));
+        std::string told = platform::sdlOpenFailure(c.sdl, pcmFormat(c.channels, 22050));
         EXPECT_EQ(told, std::string(c.told) + " (SDL: " + c.sdl + ")");
     }
 }
