@@ -35,22 +35,45 @@ void countDecoded(StreamDecoder& stream) {
     stream.framesDecoded += 1;
 }
 
-// One buffer for a whole frame: the granules follow each other.
-struct FrameBuffer {
-    int16_t* pcm;
-    uint32_t* samples;
+// The granule loop of decodeStreamFrame() for an output with wanted(), place() and written().
+template <class Output>
+uint32_t decodeFrameTo(StreamDecoder& stream, Output& output) {
+    if (prepareFrame() != kDecodeOk) return dropFrame(stream);
+    if (!output.wanted()) return 0;
+    const uint32_t granules = player.frameHeader.ID == 1 ? 2 : 1;
+    for (uint32_t g = 0; g < granules; ++g) {
+        if (decodeGranule(g) != kDecodeOk) return dropFrame(stream);
+        int16_t* out = nullptr;
+        if (uint32_t error = output.place(&out)) return error;
+        if (synthesizeGranule(out) != kDecodeOk) return dropFrame(stream);
+        if (uint32_t error = output.written()) return error;
+    }
+    countDecoded(stream);
+    return 0;
+}
+
+// A FrameOutput's hooks.
+struct HookedOutput {
+    const FrameOutput& hooks;
+    bool wanted() const { return !hooks.wanted || hooks.wanted(hooks.context); }
+    uint32_t place(int16_t** out) const { return hooks.place(hooks.context, out); }
+    uint32_t written() const { return hooks.written ? hooks.written(hooks.context) : 0; }
 };
 
-uint32_t placeInBuffer(void* context, int16_t** out) {
-    auto* buffer = static_cast<FrameBuffer*>(context);
-    *out = buffer->pcm + *buffer->samples;
-    return 0;
-}
-
-uint32_t writtenToBuffer(void* context) {
-    *static_cast<FrameBuffer*>(context)->samples += samplesPerGranule * frameChannels();
-    return 0;
-}
+// One buffer for a whole frame: the granules follow each other.
+struct BufferOutput {
+    int16_t* pcm;
+    uint32_t* samples;
+    bool wanted() const { return true; }
+    uint32_t place(int16_t** out) const {
+        *out = pcm + *samples;
+        return 0;
+    }
+    uint32_t written() const {
+        *samples += samplesPerGranule * frameChannels();
+        return 0;
+    }
+};
 
 }  // namespace
 
@@ -86,26 +109,14 @@ uint32_t openStream(StreamDecoder& stream, LPCWSTR devicePath, WindowSizer sizeW
 }
 
 uint32_t decodeStreamFrame(StreamDecoder& stream, const FrameOutput& output) {
-    if (prepareFrame() != kDecodeOk) return dropFrame(stream);
-    if (output.wanted && !output.wanted(output.context)) return 0;
-    const uint32_t granules = player.frameHeader.ID == 1 ? 2 : 1;
-    for (uint32_t g = 0; g < granules; ++g) {
-        if (decodeGranule(g) != kDecodeOk) return dropFrame(stream);
-        int16_t* out = nullptr;
-        if (uint32_t error = output.place(output.context, &out)) return error;
-        if (synthesizeGranule(out) != kDecodeOk) return dropFrame(stream);
-        if (output.written) {
-            if (uint32_t error = output.written(output.context)) return error;
-        }
-    }
-    countDecoded(stream);
-    return 0;
+    HookedOutput hooked{output};
+    return decodeFrameTo(stream, hooked);
 }
 
 uint32_t decodeStreamFrame(StreamDecoder& stream, int16_t* pcm, uint32_t* samples) {
     *samples = 0;
-    FrameBuffer buffer{pcm, samples};
-    return decodeStreamFrame(stream, FrameOutput{&buffer, nullptr, placeInBuffer, writtenToBuffer});
+    BufferOutput buffer{pcm, samples};
+    return decodeFrameTo(stream, buffer);
 }
 
 bool nextStreamFrame() { return findFrame() == 1; }
