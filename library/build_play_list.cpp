@@ -12,6 +12,7 @@
 #include "library/play_list_lock.h"
 #include "library/playlist_file.h"
 #include "library/playlist_folder.h"
+#include "library/playlist_line.h"
 #include "library/scan_listing.h"
 #include "library/shuffle.h"
 #include "library/wait_cursor.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr uint32_t appendSlotBytes = 256;  // what an append promises each entry it may add
 constexpr uint32_t appendExtraBytes = 300;
-constexpr size_t lineChars = 768;          // a play-list line is read in pieces shorter than this
 
 // Tells the player thread that the store is being changed, for as long as it lives.
 class Rebuilding {
@@ -44,25 +44,17 @@ void freeStore() {
     player.listCount = 0;
 }
 
-// Hands every line of the play-list file read last to `scan` as UTF-16; a single-byte line is
-// widened byte by byte.
+// Hands every line of the play-list file read last to `scan`, as the masks it may mean, until
+// one of them adds entries.
 template <class Scan>
 void forEachLine(bool wide, Scan&& scan) {
-    WCHAR line[lineChars];
+    const WCHAR* listPath = currentPathSlot();
     for (uint32_t i = 0; i < library.plLineCount; ++i) {
-        const uint8_t* text = library.plText + library.plLineOffsets[i];
-        size_t n = 0;
-        if (wide) {
-            for (WCHAR unit; n + 1 < lineChars; ++n) {
-                std::memcpy(&unit, text + 2 * n, sizeof unit);
-                if (unit == 0) break;
-                line[n] = unit;
-            }
-        } else {
-            for (; n + 1 < lineChars && text[n] != 0; ++n) line[n] = text[n];
+        for (const std::u16string& mask : playListLineMasks(listPath, library.plText + library.plLineOffsets[i], wide)) {
+            uint32_t before = store().count;
+            scan(mask.c_str());
+            if (store().count > before) break;
         }
-        line[n] = 0;
-        scan(line);
     }
 }
 

@@ -32,6 +32,7 @@ constexpr size_t longestTarget = 255;
 constexpr uint32_t mostSavedRows = 99;
 constexpr uint32_t megabytesKept = 1024;
 constexpr const WCHAR* savingCaption = u"Orvix: SAVELST stopped";
+constexpr const WCHAR* savingSuffix = u".~";  // the list being written: no play-list file type
 
 WCHAR lower(WCHAR c) { return c >= u'A' && c <= u'Z' ? static_cast<WCHAR>(c - u'A' + u'a') : c; }
 
@@ -108,6 +109,12 @@ void makeTargetFolder(const std::u16string& target) {
     if (GetLastError() != ERROR_PATH_NOT_FOUND) return;
     size_t last = target.find_last_of(separators);
     if (last != std::u16string::npos) CreateDirectoryW(target.substr(0, last).c_str(), nullptr);
+}
+
+// Puts the file written at `written` in the place of `target`, whether or not one is there.
+bool takePlace(const std::u16string& written, const std::u16string& target) {
+    if (DeleteAndRenameFile(target.c_str(), written.c_str())) return true;
+    return GetLastError() == ERROR_FILE_NOT_FOUND && MoveFileW(written.c_str(), target.c_str());
 }
 
 // Writes UTF-16 units little-endian; false once a write fell short.
@@ -215,17 +222,23 @@ uint32_t savePlayList(WCHAR* name) {
     }
 
     makeTargetFolder(target);
-    crt::FILE* file = crt::_wfopen(target.c_str(), u"wb");
+    // The list is written beside the target and takes its place only once it is whole, so a
+    // full card or a stop half-way leaves the list that was there.
+    std::u16string written = target + savingSuffix;
+    crt::FILE* file = crt::_wfopen(written.c_str(), u"wb");
     if (!file) return saveRefused;
     ChooserState kept = ChooserState::take();
     Utf16Writer out(file);
     out.write(std::u16string_view(&byteOrderMark, 1));
-    Written written = writeRows(out);
-    writeComment(out, written);
+    Written rows = writeRows(out);
+    writeComment(out, rows);
     kept.restore();
     bool closed = crt::fclose(file) == 0;
-    if (!out.whole() || !closed) return saveRefused;
-    if (written.files == checked) {
+    if (!out.whole() || !closed || !takePlace(written, target)) {
+        DeleteFileW(written.c_str());
+        return saveRefused;
+    }
+    if (rows.files == checked) {
         listModel.checkedCount = 0;
         setRowImage(-1, uncheckedImage);
     }

@@ -75,7 +75,7 @@ bool findChild(const std::string& folder, const std::u16string& name, std::strin
     while (dirent* entry = readdir(dir)) {
         std::string candidate = entry->d_name;
         if (candidate == "." || candidate == "..") continue;
-        if (!equalNoCase(toUtf16(candidate), name)) continue;
+        if (!equalNoCase(nameFromHost(candidate), name)) continue;
         if (!found || candidate < *hostName) *hostName = candidate;
         found = true;
     }
@@ -211,7 +211,7 @@ bool below(const std::filesystem::path& path, const std::filesystem::path& folde
     for (; p != path.end(); ++p) {
         if (p->empty()) continue;
         *rest += u'\\';
-        *rest += toUtf16(p->string());
+        *rest += nameFromHost(p->string());
     }
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -296,6 +297,42 @@ BOOL DeleteFileW(LPCWSTR name) {
     if (!removed) return fail(platform::errorFromErrno(hostError));
     return TRUE;
 }
+
+namespace {
+
+// Renames a file on the host, the destination missing (MoveFileW) or replaced (DeleteAndRenameFile).
+BOOL renameFile(LPCWSTR sourceName, LPCWSTR destinationName, bool replacing) {
+    platform::ResolvedPath source, destination;
+    if (!resolveName(sourceName, &source) || !resolveName(destinationName, &destination)) return FALSE;
+    if (!source.exists || (replacing && !destination.exists)) return fail(ERROR_FILE_NOT_FOUND);
+    if (!replacing && destination.exists) return fail(ERROR_ALREADY_EXISTS);
+    if (source.isFolder || destination.isFolder || (replacing && readOnlyOnHost(destination.hostPath))) {
+        return fail(ERROR_ACCESS_DENIED);
+    }
+    std::vector<FileId> ids;
+    for (const platform::ResolvedPath* path : {&source, &destination}) {
+        struct stat st;
+        if (path->exists && stat(path->hostPath.c_str(), &st) == 0) ids.push_back({st.st_dev, st.st_ino});
+    }
+    SharingTable& t = sharing();
+    std::lock_guard guard(t.lock);  // held so that no open slips in: a rename does not wait
+    for (const FileId& id : ids) {
+        if (isOpen(t, id)) return fail(ERROR_SHARING_VIOLATION);
+    }
+    const char* from = source.hostPath.c_str();
+    const char* to = destination.hostPath.c_str();
+    int result = replacing ? ::rename(from, to) : ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+    // A file system that cannot rename without replacing can still link the new name first.
+    if (result != 0 && !replacing && errno == EINVAL && ::link(from, to) == 0) result = ::unlink(from);
+    if (result != 0) return errno == EEXIST ? fail(ERROR_ALREADY_EXISTS) : platform::failFromErrno();
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL MoveFileW(LPCWSTR existingName, LPCWSTR newName) { return renameFile(existingName, newName, false); }
+
+BOOL DeleteAndRenameFile(LPCWSTR destination, LPCWSTR source) { return renameFile(source, destination, true); }
 
 BOOL CreateDirectoryW(LPCWSTR name, void*) {
     platform::ResolvedPath path;

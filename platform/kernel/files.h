@@ -69,5 +69,14 @@ DWORD GetFileSize(HANDLE file, DWORD* sizeHigh);
 // 32 while a handle has it open.
 BOOL DeleteFileW(LPCWSTR name);
 
+// Gives a file another name, on the same volume, in one step: 2 when it is missing, 183 when
+// the new name is taken, 5 for a folder, 17 across volumes, 32 while a handle has it open.
+BOOL MoveFileW(LPCWSTR existingName, LPCWSTR newName);
+
+// Replaces the file `destination` with the file `source` in one step (the source's name goes):
+// either the old or the new content is there at any moment. 2 when either is missing, 5 for a
+// folder or a read-only destination, 17 across volumes, 32 while a handle has either open.
+BOOL DeleteAndRenameFile(LPCWSTR destination, LPCWSTR source);
+
 // Creates a folder: 183 when it exists, 3 when its parent does not.
 BOOL CreateDirectoryW(LPCWSTR name, void* security);

@@ -64,7 +64,7 @@ DWORD listFolder(const std::string& hostFolder, bool isRoot, std::vector<FolderE
     while (dirent* d = readdir(dir)) {
         std::string hostName = d->d_name;
         if (hostName == "." || hostName == "..") continue;
-        std::u16string name = toUtf16(hostName);
+        std::u16string name = nameFromHost(hostName);
         if (name.size() >= MAX_PATH || hiddenByVolume(name)) continue;
         FolderEntry entry;
         if (describe(hostFolder + "/" + hostName, std::move(name), &entry)) entries->push_back(std::move(entry));

@@ -57,9 +57,12 @@ std::string toUtf8(std::u16string_view text) {
 
 namespace {
 
-// Decodes UTF-8. Leniently, a malformed sequence becomes U+FFFD and decoding resynchronises on
-// the next byte; strictly, the first malformed sequence fails the whole decode.
-bool decodeUtf8(std::string_view text, std::u16string& out, bool strict) {
+// What decoding does with a byte that starts no well-formed sequence.
+enum class Malformed { replace, fail, asLatin1 };
+
+// Decodes UTF-8. A malformed sequence becomes U+FFFD, or the byte as a Latin-1 character, and
+// decoding resynchronises on the next byte; or the first one fails the whole decode.
+bool decodeUtf8(std::string_view text, std::u16string& out, Malformed malformed) {
     out.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
@@ -79,8 +82,8 @@ bool decodeUtf8(std::string_view text, std::u16string& out, bool strict) {
         }
         static constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
         if (!ok || c < smallest[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            if (strict) return false;
-            out += static_cast<char16_t>(replacement);
+            if (malformed == Malformed::fail) return false;
+            out += static_cast<char16_t>(malformed == Malformed::asLatin1 ? lead : replacement);
             ++i;
             continue;
         }
@@ -94,15 +97,21 @@ bool decodeUtf8(std::string_view text, std::u16string& out, bool strict) {
 
 std::u16string toUtf16(std::string_view text) {
     std::u16string out;
-    decodeUtf8(text, out, false);
+    decodeUtf8(text, out, Malformed::replace);
     return out;
 }
 
 bool fromUtf8(std::string_view text, std::u16string* out) {
     std::u16string decoded;
-    if (!decodeUtf8(text, decoded, true)) return false;
+    if (!decodeUtf8(text, decoded, Malformed::fail)) return false;
     *out = std::move(decoded);
     return true;
+}
+
+std::u16string nameFromHost(std::string_view hostName) {
+    std::u16string out;
+    decodeUtf8(hostName, out, Malformed::asLatin1);
+    return out;
 }
 
 WCHAR foldCase(WCHAR c) {

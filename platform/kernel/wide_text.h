@@ -18,6 +18,11 @@ std::u16string toUtf16(std::string_view text);
 // UTF-8 to UTF-16, strictly: false (and *out untouched) when the bytes are not valid UTF-8.
 bool fromUtf8(std::string_view text, std::u16string* out);
 
+// A host file name as the device shows it: UTF-8, where a byte that starts no well-formed
+// sequence stands for its Latin-1 character (names copied from older systems), so that names
+// that differ only in such bytes stay apart.
+std::u16string nameFromHost(std::string_view hostName);
+
 // The upper-case form of one code unit, as names are compared: ASCII, Latin-1, Latin
 // Extended-A, Greek and Cyrillic letters fold; everything else stands as it is.
 WCHAR foldCase(WCHAR c);

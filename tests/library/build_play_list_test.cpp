@@ -68,6 +68,34 @@ TEST_F(BuildPlayList, PlayListFilesAreScannedLineByLineInEitherForm) {
     }
 }
 
+// Lists as other programs keep them: UTF-8 with its mark, extended-list comments, names beside
+// the list with either separator and dot components; and this player's own forms beside them.
+TEST_F(BuildPlayList, ListsKeptByOtherProgramsNameFilesBesideTheList) {
+    files("Album/", {"01 First.mp3", "02 Second.mp3", "\xC3\x9C" "ber.mp3", "\xC3\xA4.mp3"});
+    files("Album/CD2/", {"03 Third.mp3"});
+    files("Other/", {"x.mp3"});
+    files("Music/", {"root.mp3"});
+    const std::string lines =
+        "\xEF\xBB\xBF#EXTM3U\r\n"
+        "#EXTINF:212,Artist - First\r\n"
+        "01 First.mp3\r\n"
+        "./CD2/03 Third.mp3\r\n"                    // "/" and "."
+        "CD2\\..\\02 Second.mp3\r\n"                // back out of a folder
+        "../Other/x.mp3\r\n"                        // beside the list's folder
+        "\xC3\x9C" "ber.mp3\r\n"                    // UTF-8 beyond ASCII
+        "\xE4.mp3\r\n"                              // not UTF-8: byte by byte
+        "../../../../above.mp3\r\n"                 // above the root: nothing
+        "Music\\root.mp3\r\n"                       // not beside the list: from the root
+        "\\Album\\CD2\\..\\01 First.mp3\r\n";       // rooted, with dots
+    device.write("Album/album.m3u", std::vector<uint8_t>(lines.begin(), lines.end()));
+    usePlayListFile(u"\\Album\\album.m3u");
+    ASSERT_EQ(buildPlayList(), 0u);
+    EXPECT_EQ(paths(list()), (std::vector<std::string>{"\\Album\\01 First.mp3", "\\Album\\CD2\\03 Third.mp3",
+                                                       "\\Album\\02 Second.mp3", "\\Other\\x.mp3",
+                                                       "\\Album\\\xC3\x9C" "ber.mp3", "\\Album\\\xC3\xA4.mp3",
+                                                       "\\Music\\root.mp3", "\\Album\\01 First.mp3"}));
+}
+
 TEST_F(BuildPlayList, TheEmptyListFileAndAMissingFileLeaveTheListEmpty) {
     files("Music/", {"a.mp3", "b.mp3", "c.mp3"});
     device.folder("Program Files/Orvix");

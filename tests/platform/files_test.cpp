@@ -254,6 +254,45 @@ TEST_F(Files, DeleteAndCreateDirectoryReportThePlatformsErrors) {
     EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
 }
 
+TEST_F(Files, RenamesMoveToAFreeNameOrReplaceAnExistingFileWhole) {
+    device.write("old.txt", "old");
+    device.write("new.txt", "new");
+    device.folder("Folder");
+    EXPECT_TRUE(DeleteAndRenameFile(u"\\OLD.txt", u"\\new.txt"));
+    EXPECT_EQ(device.read(device.host("old.txt")), std::vector<uint8_t>({'n', 'e', 'w'}));
+    EXPECT_FALSE(std::filesystem::exists(device.host("new.txt")));
+    EXPECT_TRUE(MoveFileW(u"\\old.txt", u"\\moved.txt"));
+    EXPECT_TRUE(std::filesystem::exists(device.host("moved.txt")));
+
+    device.write("other.txt", "other");
+    HANDLE held = open(u"\\other.txt", GENERIC_READ, FILE_SHARE_READ);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    struct Case {
+        const char* name;
+        bool replacing;
+        const char16_t* from;
+        const char16_t* to;
+        DWORD error;
+    };
+    const Case cases[] = {
+        {"move onto a file", false, u"\\moved.txt", u"\\other.txt", ERROR_ALREADY_EXISTS},
+        {"move a missing file", false, u"\\none.txt", u"\\free.txt", ERROR_FILE_NOT_FOUND},
+        {"move a folder", false, u"\\Folder", u"\\free", ERROR_ACCESS_DENIED},
+        {"move an open file", false, u"\\other.txt", u"\\free.txt", ERROR_SHARING_VIOLATION},
+        {"replace a missing file", true, u"\\moved.txt", u"\\none.txt", ERROR_FILE_NOT_FOUND},
+        {"replace a folder", true, u"\\moved.txt", u"\\Folder", ERROR_ACCESS_DENIED},
+        {"replace an open file", true, u"\\moved.txt", u"\\other.txt", ERROR_SHARING_VIOLATION},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(c.replacing ? DeleteAndRenameFile(c.to, c.from) : MoveFileW(c.from, c.to));
+        EXPECT_EQ(GetLastError(), c.error);
+    }
+    CloseHandle(held);
+    EXPECT_EQ(device.read(device.host("other.txt")), std::vector<uint8_t>({'o', 't', 'h', 'e', 'r'}));
+    EXPECT_TRUE(std::filesystem::exists(device.host("moved.txt")));
+}
+
 TEST_F(Files, InjectedFaultsFailOnlyTheScheduledCalls) {
     device.write("f.bin", "abcdef");
     HANDLE h = open(u"\\f.bin", GENERIC_READ | GENERIC_WRITE, 0);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/kernel/errors.h"
+#include "platform/kernel/files.h"
 #include "platform/kernel/find.h"
 #include "platform/kernel/objects.h"
 #include "platform/kernel/sync.h"
@@ -72,6 +73,28 @@ TEST(FileSearch, ListsInCaseInsensitiveOrderWithThePlatformsAttributes) {
         EXPECT_EQ(l.entries[i].name, expected[i].name);
         EXPECT_EQ(l.entries[i].attributes, expected[i].attributes);
         EXPECT_EQ(l.entries[i].size, expected[i].size);
+    }
+}
+
+// Names copied from older systems are not UTF-8: each such byte reads as its Latin-1
+// character, so two names that differ only there are listed apart and each opens its own file.
+TEST(FileSearch, NamesThatAreNotUtf8ShowAsLatin1AndOpenTheirOwnFile) {
+    TempDevice device;
+    device.write("Old/Caf\xE9.mp3", "e-acute");
+    device.write("Old/Caf\xE8.mp3", "e-grave");
+    device.write("Old/Na\xC3\xAFve.mp3", "utf-8");
+    EXPECT_EQ(names(list(u"\\Old\\*")), (std::vector<std::u16string>{u"Caf\u00E8.mp3", u"Caf\u00E9.mp3", u"Na\u00EFve.mp3"}));
+    const std::pair<const char16_t*, std::string> files[] = {{u"\\Old\\Caf\u00E9.mp3", "e-acute"},
+                                                             {u"\\Old\\CAF\u00C8.MP3", "e-grave"},
+                                                             {u"\\Old\\Na\u00EFve.mp3", "utf-8"}};
+    for (const auto& [path, content] : files) {
+        HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE) << platform::toUtf8(path);
+        char bytes[16] = {};
+        DWORD done = 0;
+        EXPECT_TRUE(ReadFile(file, bytes, sizeof bytes, &done, nullptr));
+        EXPECT_EQ(std::string(bytes, done), content);
+        CloseHandle(file);
     }
 }
 

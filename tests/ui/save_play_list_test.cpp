@@ -8,6 +8,8 @@
 #include "library/list_rows.h"
 #include "library/play_list.h"
 #include "library/save_play_list.h"
+#include "platform/kernel/errors.h"
+#include "platform/kernel/fault_injection.h"
 #include "platform/kernel/wide_text.h"
 #include "platform/user/message_box.h"
 #include "settings/settings_state.h"
@@ -127,6 +129,35 @@ TEST_F(SaveTest, ATooLongPathNoRowsOrPlaybackSaveNothing) {
     EXPECT_EQ(save(u"none", &after), saveNothing);
     EXPECT_EQ(utf8(after), "\\Program Files\\Orvix\\pl\\none.txt");
     EXPECT_FALSE(fs::exists(playListHost("none.txt")));
+}
+
+// A list saved again under its name replaces the old one whole; a save the card cannot hold
+// leaves the old one as it was, and nothing half-written beside it.
+TEST_F(SaveTest, ASaveReplacesTheOldListOnlyOnceItIsWhole) {
+    setRowImage(-1, checkedImage);
+    ASSERT_EQ(save(u"keep"), saveDone);
+    const auto readList = [&] {
+        std::vector<uint8_t> bytes = orvix::testing::TempDevice::read(playListHost("keep.txt"));
+        std::string text;  // the low bytes of the UTF-16 units: the paths here are ASCII
+        for (size_t i = 0; i < bytes.size(); i += 2) text.push_back(static_cast<char>(bytes[i]));
+        return text;
+    };
+    const std::string first = readList();
+
+    buildFrom("Other", {"x.mp3", "y.mp3"});
+    setRowImage(-1, checkedImage);
+    const std::vector<std::string> saved = filesIn(device->root());
+    platform::fault::failCalls(platform::fault::Point::write, ERROR_DISK_FULL, 1000);
+    EXPECT_EQ(save(u"keep"), saveRefused);
+    platform::fault::clearAll();
+    EXPECT_EQ(readList(), first);
+    EXPECT_EQ(filesIn(device->root()), saved);
+    EXPECT_EQ(listModel.checkedCount, 2u);  // the rows stay checked
+
+    ASSERT_EQ(save(u"keep"), saveDone);
+    EXPECT_NE(readList().find("x.mp3"), std::string::npos);
+    EXPECT_EQ(readList().find("a.mp3"), std::string::npos);
+    EXPECT_EQ(filesIn(device->root()), saved);
 }
 
 }  // namespace
