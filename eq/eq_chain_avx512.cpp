@@ -33,6 +33,10 @@ struct TwoLanes {
     ORVIX_AVX512_INLINE static V mul(V a, V b) { return _mm_mul_epi32(a, b); }
     template <int N>
     ORVIX_AVX512_INLINE static V shift(V a) { return _mm_srai_epi64(a, N); }
+    template <int N>
+    ORVIX_AVX512_INLINE static V shiftLeft(V a) { return _mm_slli_epi64(a, N); }
+    ORVIX_AVX512_INLINE static V andNot(V mask, V a) { return _mm_andnot_si128(mask, a); }
+    ORVIX_AVX512_INLINE static V broadcast(int64_t value) { return _mm_set1_epi64x(value); }
     ORVIX_AVX512_INLINE static V select(V old, __mmask8 m, V v) { return _mm_mask_mov_epi64(old, m, v); }
     // Lanes 0..C-1 of `in` in the top C lanes, lanes C.. of v below them.
     template <int C>
@@ -55,6 +59,10 @@ struct FourLanes {
     ORVIX_AVX512_INLINE static V mul(V a, V b) { return _mm256_mul_epi32(a, b); }
     template <int N>
     ORVIX_AVX512_INLINE static V shift(V a) { return _mm256_srai_epi64(a, N); }
+    template <int N>
+    ORVIX_AVX512_INLINE static V shiftLeft(V a) { return _mm256_slli_epi64(a, N); }
+    ORVIX_AVX512_INLINE static V andNot(V mask, V a) { return _mm256_andnot_si256(mask, a); }
+    ORVIX_AVX512_INLINE static V broadcast(int64_t value) { return _mm256_set1_epi64x(value); }
     ORVIX_AVX512_INLINE static V select(V old, __mmask8 m, V v) { return _mm256_mask_mov_epi64(old, m, v); }
     template <int C>
     ORVIX_AVX512_INLINE static V entering(V v, __m128i in) {
@@ -76,6 +84,10 @@ struct EightLanes {
     ORVIX_AVX512_INLINE static V mul(V a, V b) { return _mm512_mul_epi32(a, b); }
     template <int N>
     ORVIX_AVX512_INLINE static V shift(V a) { return _mm512_srai_epi64(a, N); }
+    template <int N>
+    ORVIX_AVX512_INLINE static V shiftLeft(V a) { return _mm512_slli_epi64(a, N); }
+    ORVIX_AVX512_INLINE static V andNot(V mask, V a) { return _mm512_andnot_si512(mask, a); }
+    ORVIX_AVX512_INLINE static V broadcast(int64_t value) { return _mm512_set1_epi64(value); }
     ORVIX_AVX512_INLINE static V select(V old, __mmask8 m, V v) { return _mm512_mask_mov_epi64(old, m, v); }
     template <int C>
     ORVIX_AVX512_INLINE static V entering(V v, __m128i in) {
@@ -93,17 +105,18 @@ struct EightLanes {
 // chain from one step to the next is a stage's feedback alone (a product, two shifts and a
 // subtraction), not also the hand-over from the stage below. Values are 32-bit in the low half
 // of each lane, as vpmuldq reads them.
-constexpr uint32_t skew = 2;
+constexpr uint32_t skew = 3;
 
 template <class L>
 struct Pipeline {
-    typename L::V x1, x2, y1, y2;    // each lane's stage state
-    typename L::V out, earlierOut;  // each lane's output of the last step and of the one before
+    typename L::V x1, x2, y1, y2;  // each lane's stage state
+    typename L::V out[skew];       // each lane's outputs of the last steps, the latest first
 };
 
 template <class L>
 struct Coefficients {
     typename L::V b0, b1, b2, a1, a2;
+    typename L::V fraction;  // 4095: the 12 fraction bits a feedback product drops
 };
 
 // Where a pipeline's lanes come from: `channels` (C) channels from `firstChannel` on, `count` stages.
@@ -127,7 +140,7 @@ ORVIX_AVX512_INLINE Coefficients<L> loadCoefficients(EqFilter* const* filters, c
             v[0][i] = c.b0, v[1][i] = c.b1, v[2][i] = c.b2, v[3][i] = c.a1, v[4][i] = c.a2;
         }
     }
-    return Coefficients<L>{L::load(v[0]), L::load(v[1]), L::load(v[2]), L::load(v[3]), L::load(v[4])};
+    return Coefficients<L>{L::load(v[0]), L::load(v[1]), L::load(v[2]), L::load(v[3]), L::load(v[4]), L::broadcast(4095)};
 }
 
 template <class L>
@@ -140,7 +153,9 @@ ORVIX_AVX512_INLINE Pipeline<L> loadState(EqFilter* const* filters, const Layout
             v[0][i] = s.x1, v[1][i] = s.x2, v[2][i] = s.y1, v[3][i] = s.y2;
         }
     }
-    return Pipeline<L>{L::load(v[0]), L::load(v[1]), L::load(v[2]), L::load(v[3]), L::zero(), L::zero()};
+    Pipeline<L> p{L::load(v[0]), L::load(v[1]), L::load(v[2]), L::load(v[3]), {}};
+    for (auto& out : p.out) out = L::zero();
+    return p;
 }
 
 // The low halves of the lanes are the 32-bit state values.
@@ -170,23 +185,36 @@ ORVIX_AVX512_INLINE V settled(V v) {
 
 // One step: stage 0 takes the samples `in` (lanes 0..C-1), every other stage the output the
 // stage above it made `skew` steps ago; the lanes of `active` filter and keep their new state
-// (biquadStep's arithmetic, modulo 2^64). The feedback of the last output is subtracted last, so
-// that it alone stands between one step's accumulator and the next.
+// (biquadStep's arithmetic, modulo 2^64).
+//
+// With S the feed-forward sum, f1 = (a1 y1) >> 12 and f2 = (a2 y2) >> 12, biquadStep keeps
+// y = (S - f2 - f1) >> 11 and gives (S - f2 - f1) >> 23. For integers u and p,
+// floor((u - floor(p / 2^12)) / 2^11) = floor((2^12 u - p + 4095) / 2^23): 2^12 (u - floor(p / 2^12))
+// is a multiple of 2^12 that the 4095 - (p mod 2^12) added to it cannot carry past a multiple of
+// 2^23. So y is also (2^12 S - (a2 y2 with its low 12 bits cleared) + 4095 - a1 y1) >> 23, whose
+// low 32 bits need only the low 55 bits of each term: sums modulo 2^64 keep them. That form puts a
+// product, a subtraction and one shift between one y and the next instead of two shifts; the
+// output still comes from the plain sum, whose upper bits the scaled one has lost.
 template <class L, int C, bool AllActive>
 ORVIX_AVX512_INLINE void step(Pipeline<L>& p, const Coefficients<L>& c, __m128i in, __mmask8 active) {
-    const auto x = L::template entering<C>(p.earlierOut, in);
-    const auto known = settled(
-        L::sub(L::add(L::mul(c.b1, p.x1), L::mul(c.b2, p.x2)), L::template shift<12>(L::mul(c.a2, p.y2))));
-    const auto acc = L::sub(settled(L::add(known, L::mul(c.b0, x))), L::template shift<12>(L::mul(c.a1, p.y1)));
-    p.earlierOut = p.out;
-    p.out = L::template shift<23>(acc);
+    const auto x = L::template entering<C>(p.out[skew - 1], in);
+    const auto older = settled(L::add(L::mul(c.b1, p.x1), L::mul(c.b2, p.x2)));
+    const auto newest = L::mul(c.b0, x);
+    const auto product2 = L::mul(c.a2, p.y2);
+    const auto product1 = L::mul(c.a1, p.y1);
+    const auto sum = L::sub(settled(L::add(L::sub(older, L::template shift<12>(product2)), newest)),
+                            L::template shift<12>(product1));
+    const auto scaled = settled(L::sub(L::add(L::template shiftLeft<12>(older), c.fraction), L::andNot(c.fraction, product2)));
+    const auto y = L::template shift<23>(L::sub(settled(L::add(scaled, L::template shiftLeft<12>(newest))), product1));
+    for (uint32_t k = skew - 1; k > 0; --k) p.out[k] = p.out[k - 1];
+    p.out[0] = L::template shift<23>(sum);
     if constexpr (AllActive) {
-        p.x2 = p.x1, p.x1 = x, p.y2 = p.y1, p.y1 = L::template shift<11>(acc);
+        p.x2 = p.x1, p.x1 = x, p.y2 = p.y1, p.y1 = y;
     } else {
         p.x2 = L::select(p.x2, active, p.x1);
         p.x1 = L::select(p.x1, active, x);
         p.y2 = L::select(p.y2, active, p.y1);
-        p.y1 = L::select(p.y1, active, L::template shift<11>(acc));
+        p.y1 = L::select(p.y1, active, y);
     }
 }
 
@@ -212,7 +240,7 @@ ORVIX_AVX512_INLINE __m128i samplesOf(const int16_t* buffer, uint32_t channels, 
 // The last stage's outputs (lanes `index`), clipped to 16 bits, into the frame's C samples.
 template <class L, int C>
 ORVIX_AVX512_INLINE void putOutput(const Pipeline<L>& p, typename L::V index, int16_t* at) {
-    const __m128i low = _mm_shuffle_epi32(L::gather(p.out, index), _MM_SHUFFLE(3, 2, 2, 0));
+    const __m128i low = _mm_shuffle_epi32(L::gather(p.out[0], index), _MM_SHUFFLE(3, 2, 2, 0));
     const __m128i clipped = _mm_packs_epi32(low, low);
     if constexpr (C == 2) _mm_storeu_si32(at, clipped);
     else *at = static_cast<int16_t>(_mm_cvtsi128_si32(clipped));
