@@ -23,9 +23,9 @@
 #include "settings/settings_defaults.h"
 #include "settings/settings_names.h"
 #include "settings/settings_state.h"
-#include "ui/panel_window.h"
-#include "ui/ui_state.h"
 #include "tests/support/temp_device.h"
+#include "ui/panel/ui_state.h"
+#include "ui/window/panel_window.h"
 
 namespace {
 

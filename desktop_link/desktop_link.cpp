@@ -3,10 +3,10 @@
 #include "desktop_link/dropped_files.h"
 #include "desktop_link/mpris.h"
 #include "desktop_link/now_playing.h"
-#include "platform/host/desktop_requests.h"
+#include "platform/host/common/desktop_requests.h"
 #include "platform/user/input.h"
 #include "platform/user/timer.h"
-#include "ui/equalizer_page.h"
+#include "ui/equalizer/equalizer_page.h"
 
 namespace {
 

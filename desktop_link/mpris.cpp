@@ -14,7 +14,7 @@
 #include "platform/user/message_queue.h"
 #include "platform/user/messages.h"
 #include "platform/user/other_processes.h"
-#include "ui/equalizer_page.h"
+#include "ui/equalizer/equalizer_page.h"
 
 namespace {
 

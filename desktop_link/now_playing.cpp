@@ -5,7 +5,7 @@
 #include "library/play_list.h"
 #include "library/play_list_lock.h"
 #include "platform/kernel/device_fs.h"
-#include "ui/readouts.h"
+#include "ui/panel/readouts.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The engine's one way of telling the main window what it is doing: the private message
 // WM_PLAYERNOTIFY, wParam = the status bar (1 centre, 2 sides, 3 both), lParam =
 // (duration in ms << 16) | on. The message goes through a sink that can be replaced: start-up
-// installs one that posts it to the main window (shell/player_connection.h); until then, and
+// installs one that posts it to the main window (shell/startup/player_connection.h); until then, and
 // in tests that install their own, it goes elsewhere.
 
 #include "platform/types.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What the player thread and the transport commands need from the layers above the engine:
 // the play list, the panel, the battery idle time-out and the log. The engine calls up only
-// through this table; start-up fills it (shell/player_connection.h) before the player thread
+// through this table; start-up fills it (shell/startup/player_connection.h) before the player thread
 // is created, and every entry must be set.
 
 #include <cstddef>

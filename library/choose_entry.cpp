@@ -12,7 +12,7 @@
 #include "library/play_list_lock.h"
 #include "platform/user/message_queue.h"
 #include "settings/settings_state.h"
-#include "ui/ui_state.h"
+#include "ui/panel/ui_state.h"
 
 namespace {
 

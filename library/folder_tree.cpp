@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/player_state.h"
 #include "engine/notify.h"
+#include "engine/player_state.h"
 #include "library/folder_scan.h"
 #include "library/library_state.h"
 #include "library/playlist_folder.h"
@@ -15,8 +15,8 @@
 #include "platform/kernel/errors.h"
 #include "platform/user/message_queue.h"
 #include "settings/settings_state.h"
-#include "ui/ui_state.h"
-#include "ui/wide_format.h"
+#include "ui/panel/ui_state.h"
+#include "ui/panel/wide_format.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "platform/user/message_queue.h"
 #include "platform/user/paint.h"
 #include "settings/settings_state.h"
-#include "ui/drawing_scope.h"
-#include "ui/ui_state.h"
+#include "ui/panel/drawing_scope.h"
+#include "ui/panel/ui_state.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "ui/wide_format.h"
+#include "ui/panel/wide_format.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "platform/user/window.h"
 #include "platform/user/window_pos.h"
 #include "settings/settings_state.h"
-#include "ui/ui_state.h"
+#include "ui/panel/ui_state.h"
 
 namespace {
 

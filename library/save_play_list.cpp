@@ -17,8 +17,8 @@
 #include "platform/kernel/files.h"
 #include "platform/user/message_box.h"
 #include "settings/settings_state.h"
-#include "ui/ui_state.h"
-#include "ui/wide_format.h"
+#include "ui/panel/ui_state.h"
+#include "ui/panel/wide_format.h"
 
 namespace {
 

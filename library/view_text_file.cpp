@@ -7,7 +7,7 @@
 #include "platform/kernel/process.h"
 #include "platform/user/message_box.h"
 #include "settings/settings_state.h"
-#include "ui/wide_format.h"
+#include "ui/panel/wide_format.h"
 
 uint32_t viewTextFile(LPCWSTR path) {
     PROCESS_INFORMATION started{};

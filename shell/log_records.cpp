@@ -4,7 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "shell/version.h"
+#include "engine/version.h"
 
 namespace {
 

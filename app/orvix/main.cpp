@@ -11,7 +11,7 @@
 #include "platform/kernel/time.h"
 #include "platform/user/window_pos.h"
 #include "shell/shell_state.h"
-#include "shell/startup.h"
+#include "shell/startup/startup.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "app/orvix/script_states.h"
 
 #include "engine/player_state.h"
-#include "platform/host/script.h"
+#include "platform/host/common/script.h"
 
 namespace {
 

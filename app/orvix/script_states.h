@@ -1,5 +1,5 @@
 #pragma once
-// The player's own states that a script waits for with "waitfor" (platform/host/script.h):
+// The player's own states that a script waits for with "waitfor" (platform/host/common/script.h):
 //   playing   playback is on, not paused, and the player thread is in a track
 //   stopped   playback is off and the player thread has left its track (a stop is carried out)
 //   frame N   playback is on and the frame being heard is frame N or later

@@ -4,11 +4,11 @@
 
 #include "platform/gdi/resources.h"
 #include "platform/host/close_on_signal.h"
-#include "platform/host/script.h"
+#include "platform/host/common/script.h"
 #include "platform/host/sdl/sdl_host.h"
-#include "platform/shell/shell_library.h"
 #include "platform/kernel/time.h"
 #include "platform/kernel/wide_text.h"
+#include "platform/shell/shell_library.h"
 #include "platform/user/system.h"
 
 namespace platform {

@@ -14,7 +14,6 @@
 #include "platform/kernel/device_fs.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/fault_injection.h"
-#include "platform/kernel/folder_listing.h"
 #include "platform/kernel/host_errors.h"
 #include "platform/kernel/objects.h"
 #include "platform/kernel/regular_file.h"

@@ -2,13 +2,13 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 
 #include "platform/kernel/device_fs.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/host_errors.h"
+#include "platform/kernel/regular_file.h"
 #include "platform/kernel/wide_text.h"
 
 namespace platform {
@@ -44,10 +44,6 @@ bool platformOrder(const FolderEntry& a, const FolderEntry& b) {
 }
 
 }  // namespace
-
-bool hostReadOnly(const std::string& hostPath, unsigned mode) {
-    return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(hostPath.c_str(), W_OK) != 0;
-}
 
 DWORD listFolder(const std::string& hostFolder, bool isRoot, std::vector<FolderEntry>* entries) {
     entries->clear();

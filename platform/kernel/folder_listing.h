@@ -22,7 +22,4 @@ struct FolderEntry {
 // whose names do not fit a find record are left out. Returns 0 or the platform error.
 DWORD listFolder(const std::string& hostFolder, bool isRoot, std::vector<FolderEntry>* entries);
 
-// Read-only as the platform sees it: no write permission bit at all, or not writable by us.
-bool hostReadOnly(const std::string& hostPath, unsigned mode);
-
 }  // namespace platform

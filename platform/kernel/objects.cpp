@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "platform/kernel/errors.h"
-#include "platform/kernel/sync.h"
+#include "platform/kernel/wait_results.h"
 
 namespace platform {
 namespace {

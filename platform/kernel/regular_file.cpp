@@ -27,4 +27,8 @@ int openRegularFile(const std::string& hostPath, int flags, struct stat* info, D
     return fd;
 }
 
+bool hostReadOnly(const std::string& hostPath, unsigned mode) {
+    return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(hostPath.c_str(), W_OK) != 0;
+}
+
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
-// Opening host files that are what they claim to be. Inside platform/ only.
+// Host files: opening those that are what they claim to be, and whether one is read-only.
+// Inside platform/ only.
 
 #include <sys/stat.h>
 
@@ -15,5 +16,8 @@ namespace platform {
 // writes again as usual, and *info describes it. -1 otherwise, with the platform error in
 // *error: 5 for a folder, FIFO, device or socket, else the open's own.
 int openRegularFile(const std::string& hostPath, int flags, struct stat* info, DWORD* error);
+
+// Read-only as the platform sees it: no write permission bit at all, or not writable by us.
+bool hostReadOnly(const std::string& hostPath, unsigned mode);
 
 }  // namespace platform

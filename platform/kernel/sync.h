@@ -1,11 +1,8 @@
 #pragma once
 // Critical sections, events and waiting, with the platform's semantics.
 
+#include "platform/kernel/wait_results.h"
 #include "platform/types.h"
-
-inline constexpr DWORD WAIT_OBJECT_0 = 0;
-inline constexpr DWORD WAIT_TIMEOUT = 258;
-inline constexpr DWORD WAIT_FAILED = 0xFFFFFFFFu;
 
 struct CRITICAL_SECTION {
     void* impl;  // owned by the platform; zero until InitializeCriticalSection

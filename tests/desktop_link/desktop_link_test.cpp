@@ -8,11 +8,11 @@
 #include "desktop_link/dropped_files.h"
 #include "desktop_link/now_playing.h"
 #include "engine/player_state.h"
-#include "platform/host/desktop_requests.h"
+#include "platform/host/common/desktop_requests.h"
 #include "platform/kernel/device_fs.h"
 #include "settings/settings_state.h"
 #include "tests/ui/play_list_fixture.h"
-#include "ui/equalizer_page.h"
+#include "ui/equalizer/equalizer_page.h"
 
 namespace ui_test {
 namespace {

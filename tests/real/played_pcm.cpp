@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/output_tail.h"
+#include "engine/playback/output_tail.h"
 #include "engine/player_state.h"
 #include "tests/support/pcm_capture.h"
 #include "tools/orvix-decode/stream_decode.h"

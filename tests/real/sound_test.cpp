@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio_output.h"
-#include "engine/output_tail.h"
+#include "engine/playback/audio_output.h"
+#include "engine/playback/output_tail.h"
 #include "engine/player_state.h"
 #include "platform/audio/audio_backend.h"
 #include "tests/real/heard_sound.h"

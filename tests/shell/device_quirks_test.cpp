@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/device_quirks.h"
+#include "shell/startup/device_quirks.h"
 
 namespace {
 

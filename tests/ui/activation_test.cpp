@@ -8,9 +8,9 @@
 #include "platform/user/window.h"
 #include "platform/user/window_pos.h"
 #include "tests/ui/panel_fixture.h"
-#include "ui/panel_activation.h"
-#include "ui/panel_elements.h"
-#include "ui/ui_state.h"
+#include "ui/panel/panel_elements.h"
+#include "ui/panel/ui_state.h"
+#include "ui/screen/panel_activation.h"
 
 namespace ui_test {
 namespace {

@@ -10,9 +10,9 @@
 #include "platform/user/system.h"
 #include "platform/user/window.h"
 #include "tests/ui/panel_fixture.h"
-#include "ui/panel_dispatch.h"
-#include "ui/panel_timers.h"
-#include "ui/ui_state.h"
+#include "ui/panel/ui_state.h"
+#include "ui/window/panel_dispatch.h"
+#include "ui/window/panel_timers.h"
 
 namespace ui_test {
 namespace {

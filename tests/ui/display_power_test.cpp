@@ -2,8 +2,8 @@
 
 #include "platform/gdi/escape.h"
 #include "tests/ui/panel_fixture.h"
-#include "ui/display_power.h"
-#include "ui/ui_state.h"
+#include "ui/panel/ui_state.h"
+#include "ui/screen/display_power.h"
 
 namespace ui_test {
 namespace {

@@ -5,9 +5,9 @@
 #include "platform/host/headless/headless.h"
 #include "platform/user/paint.h"
 #include "tests/ui/panel_fixture.h"
-#include "ui/draw_elements.h"
-#include "ui/panel_elements.h"
-#include "ui/ui_state.h"
+#include "ui/panel/draw_elements.h"
+#include "ui/panel/panel_elements.h"
+#include "ui/panel/ui_state.h"
 
 namespace ui_test {
 namespace {

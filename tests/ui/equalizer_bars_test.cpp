@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/audio_output.h"
+#include "engine/playback/audio_output.h"
 #include "engine/player_state.h"
 #include "eq/eq_bands.h"
 #include "platform/controls/track_bar.h"
@@ -12,11 +12,11 @@
 #include "platform/user/window_pos.h"
 #include "settings/settings_state.h"
 #include "tests/ui/equalizer_page_fixture.h"
-#include "ui/control_colour.h"
-#include "ui/equalizer_page.h"
-#include "ui/track_bar_scroll.h"
-#include "ui/track_bars.h"
-#include "ui/ui_state.h"
+#include "ui/equalizer/equalizer_page.h"
+#include "ui/equalizer/track_bar_scroll.h"
+#include "ui/equalizer/track_bars.h"
+#include "ui/panel/control_colour.h"
+#include "ui/panel/ui_state.h"
 
 namespace ui_test {
 namespace {

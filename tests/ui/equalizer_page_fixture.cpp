@@ -2,17 +2,17 @@
 
 #include "engine/player_state.h"
 #include "eq/eq_state.h"
-#include "platform/user/paint.h"
 #include "platform/controls/track_bar.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/messages.h"
+#include "platform/user/paint.h"
 #include "platform/user/window.h"
 #include "platform/user/window_pos.h"
 #include "settings/settings.h"
-#include "ui/equalizer_page.h"
-#include "ui/panel_window.h"
-#include "ui/track_bars.h"
-#include "ui/ui_state.h"
+#include "ui/equalizer/equalizer_page.h"
+#include "ui/equalizer/track_bars.h"
+#include "ui/panel/ui_state.h"
+#include "ui/window/panel_window.h"
 
 namespace ui_test {
 

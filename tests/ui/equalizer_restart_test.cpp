@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/audio_output.h"
+#include "engine/playback/audio_output.h"
 #include "engine/player_state.h"
 #include "eq/eq_bands.h"
 #include "platform/host/headless/headless.h"
@@ -13,10 +13,10 @@
 #include "settings/settings.h"
 #include "settings/settings_state.h"
 #include "tests/ui/equalizer_page_fixture.h"
-#include "ui/equalizer_page.h"
-#include "ui/panel_elements.h"
-#include "ui/track_bars.h"
-#include "ui/ui_state.h"
+#include "ui/equalizer/equalizer_page.h"
+#include "ui/equalizer/track_bars.h"
+#include "ui/panel/panel_elements.h"
+#include "ui/panel/ui_state.h"
 
 namespace ui_test {
 namespace {

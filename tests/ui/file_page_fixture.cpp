@@ -12,8 +12,8 @@
 #include "platform/user/window_pos.h"
 #include "settings/settings_state.h"
 #include "tests/ui/panel_hooks.h"
-#include "ui/panel_elements.h"
-#include "ui/ui_state.h"
+#include "ui/panel/panel_elements.h"
+#include "ui/panel/ui_state.h"
 
 namespace ui_test {
 

@@ -8,10 +8,10 @@
 #include "platform/user/window.h"
 #include "settings/settings_state.h"
 #include "tests/ui/equalizer_page_fixture.h"
-#include "ui/equalizer_page.h"
-#include "ui/focus_ring.h"
-#include "ui/track_bars.h"
-#include "ui/ui_state.h"
+#include "ui/equalizer/equalizer_page.h"
+#include "ui/equalizer/focus_ring.h"
+#include "ui/equalizer/track_bars.h"
+#include "ui/panel/ui_state.h"
 
 namespace ui_test {
 namespace {

@@ -8,10 +8,10 @@
 #include "platform/user/message_queue.h"
 #include "platform/user/messages.h"
 #include "tests/ui/panel_fixture.h"
-#include "ui/display_power.h"
-#include "ui/equalizer_page.h"
-#include "ui/key_input.h"
-#include "ui/ui_state.h"
+#include "ui/equalizer/equalizer_page.h"
+#include "ui/input/key_input.h"
+#include "ui/panel/ui_state.h"
+#include "ui/screen/display_power.h"
 
 namespace ui_test {
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/user/window_pos.h"
 #include "settings/settings_state.h"
 #include "tests/ui/play_list_fixture.h"
-#include "ui/ui_state.h"
+#include "ui/panel/ui_state.h"
 
 namespace ui_test {
 namespace {

@@ -7,8 +7,8 @@
 #include "library/library_state.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/icon.h"
-#include "platform/gdi/objects.h"
 #include "platform/gdi/image_list.h"
+#include "platform/gdi/objects.h"
 #include "platform/host/headless/headless.h"
 #include "platform/kernel/threads.h"
 #include "platform/registry/registry.h"
@@ -18,9 +18,9 @@
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
 #include "settings/settings_state.h"
-#include "ui/panel_fonts.h"
-#include "ui/panel_window.h"
-#include "ui/ui_state.h"
+#include "ui/panel/panel_fonts.h"
+#include "ui/panel/ui_state.h"
+#include "ui/window/panel_window.h"
 
 namespace ui_test {
 

@@ -4,8 +4,8 @@
 // rest does nothing.
 
 #include "engine/player_hooks.h"
-#include "ui/player_notify.h"
-#include "ui/stop_playback.h"
+#include "ui/input/stop_playback.h"
+#include "ui/window/player_notify.h"
 
 namespace ui_test {
 

@@ -6,11 +6,11 @@
 #include "platform/kernel/time.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/timer.h"
-#include "tests/ui/panel_fixture.h"
 #include "platform/user/window.h"
-#include "ui/player_notify.h"
-#include "ui/track_bars.h"
-#include "ui/ui_state.h"
+#include "tests/ui/panel_fixture.h"
+#include "ui/equalizer/track_bars.h"
+#include "ui/panel/ui_state.h"
+#include "ui/window/player_notify.h"
 
 namespace ui_test {
 namespace {

@@ -7,14 +7,14 @@
 #include "platform/host/headless/headless.h"
 #include "settings/settings_state.h"
 #include "tests/ui/equalizer_page_fixture.h"
-#include "ui/draw_elements.h"
-#include "ui/eq_labels.h"
-#include "ui/equalizer_page.h"
-#include "ui/panel_elements.h"
-#include "ui/panel_objects.h"
-#include "ui/preset_digits.h"
-#include "ui/track_bars.h"
-#include "ui/ui_state.h"
+#include "ui/equalizer/eq_labels.h"
+#include "ui/equalizer/equalizer_page.h"
+#include "ui/equalizer/track_bars.h"
+#include "ui/panel/draw_elements.h"
+#include "ui/panel/panel_elements.h"
+#include "ui/panel/panel_objects.h"
+#include "ui/panel/preset_digits.h"
+#include "ui/panel/ui_state.h"
 
 namespace ui_test {
 namespace {

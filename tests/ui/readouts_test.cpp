@@ -6,16 +6,16 @@
 
 #include "engine/notify.h"
 #include "engine/player_state.h"
-#include "platform/user/message_queue.h"
-#include "platform/user/messages.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/objects.h"
 #include "platform/host/headless/headless.h"
+#include "platform/user/message_queue.h"
+#include "platform/user/messages.h"
 #include "tests/ui/panel_fixture.h"
-#include "ui/panel_elements.h"
-#include "ui/readout_values.h"
-#include "ui/readouts.h"
-#include "ui/ui_state.h"
+#include "ui/panel/panel_elements.h"
+#include "ui/panel/readout_values.h"
+#include "ui/panel/readouts.h"
+#include "ui/panel/ui_state.h"
 
 namespace ui_test {
 namespace {

@@ -9,8 +9,8 @@
 #include "platform/user/message_queue.h"
 #include "settings/settings_state.h"
 #include "tests/ui/panel_fixture.h"
-#include "ui/player_notify.h"
-#include "ui/ui_state.h"
+#include "ui/panel/ui_state.h"
+#include "ui/window/player_notify.h"
 
 namespace ui_test {
 namespace {

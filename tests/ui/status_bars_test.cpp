@@ -3,8 +3,8 @@
 #include "platform/host/headless/headless.h"
 #include "platform/user/timer.h"
 #include "tests/ui/panel_fixture.h"
-#include "ui/status_bars.h"
-#include "ui/ui_state.h"
+#include "ui/panel/status_bars.h"
+#include "ui/panel/ui_state.h"
 
 namespace ui_test {
 namespace {

@@ -9,9 +9,9 @@
 #include "platform/user/window.h"
 #include "tests/ui/panel_fixture.h"
 #include "tests/ui/panel_hooks.h"
-#include "ui/panel_elements.h"
-#include "ui/tab_action.h"
-#include "ui/ui_state.h"
+#include "ui/input/tab_action.h"
+#include "ui/panel/panel_elements.h"
+#include "ui/panel/ui_state.h"
 
 namespace ui_test {
 namespace {

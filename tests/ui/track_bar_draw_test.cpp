@@ -4,19 +4,19 @@
 #include <filesystem>
 
 #include "platform/controls/track_bar.h"
-#include "platform/host/headless/headless.h"
 #include "platform/gdi/dc.h"
+#include "platform/host/headless/headless.h"
 #include "platform/user/focus.h"
 #include "platform/user/message_queue.h"
-#include "settings/settings_state.h"
 #include "platform/user/paint.h"
 #include "platform/user/window.h"
+#include "settings/settings_state.h"
 #include "tests/ui/equalizer_page_fixture.h"
-#include "ui/control_colour.h"
-#include "ui/focus_ring.h"
-#include "ui/track_bar_draw.h"
-#include "ui/track_bars.h"
-#include "ui/ui_state.h"
+#include "ui/equalizer/focus_ring.h"
+#include "ui/equalizer/track_bar_draw.h"
+#include "ui/equalizer/track_bars.h"
+#include "ui/panel/control_colour.h"
+#include "ui/panel/ui_state.h"
 
 namespace ui_test {
 namespace {

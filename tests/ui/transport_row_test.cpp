@@ -3,8 +3,8 @@
 #include "engine/player_state.h"
 #include "platform/host/headless/headless.h"
 #include "tests/ui/panel_fixture.h"
-#include "ui/transport_row.h"
-#include "ui/ui_state.h"
+#include "ui/panel/transport_row.h"
+#include "ui/panel/ui_state.h"
 
 namespace ui_test {
 namespace {

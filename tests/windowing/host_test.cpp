@@ -14,10 +14,10 @@
 
 #include "platform/gdi/draw.h"
 #include "platform/gdi/objects.h"
-#include "platform/host/desktop_requests.h"
+#include "platform/host/common/desktop_requests.h"
+#include "platform/host/common/script.h"
 #include "platform/host/headless/headless.h"
 #include "platform/host/host.h"
-#include "platform/host/script.h"
 #include "platform/host/sdl/sdl_host.h"
 #include "platform/kernel/time.h"
 #include "platform/shell/gesture.h"

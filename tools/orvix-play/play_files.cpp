@@ -4,10 +4,10 @@
 #include <cstring>
 #include <filesystem>
 
-#include "engine/audio_output.h"
+#include "engine/playback/audio_output.h"
+#include "engine/playback/session.h"
 #include "engine/player_state.h"
 #include "engine/result_codes.h"
-#include "engine/session.h"
 #include "eq/eq_bands.h"
 #include "eq/eq_state.h"
 #include "platform/audio/audio_backend.h"

@@ -4,9 +4,9 @@
 
 #include "platform/gdi/png_io.h"
 #include "platform/gdi/surface.h"
-#include "platform/host/named_keys.h"
-#include "platform/host/picture.h"
-#include "platform/host/script.h"
+#include "platform/host/common/named_keys.h"
+#include "platform/host/common/picture.h"
+#include "platform/host/common/script.h"
 #include "platform/kernel/wide_text.h"
 #include "platform/user/dispatch.h"
 #include "platform/user/input.h"

@@ -21,7 +21,7 @@ void down(int x, int y);
 void move(int x, int y);
 void up(int x, int y);
 
-// A key by name (see platform/host/named_keys.h); false for an unknown name.
+// A key by name (see platform/host/common/named_keys.h); false for an unknown name.
 bool key(const std::string& name);
 // Characters into the focus window (UTF-8).
 void type(const std::string& text);

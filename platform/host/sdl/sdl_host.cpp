@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/gdi/geometry.h"
-#include "platform/host/desktop_requests.h"
-#include "platform/host/picture.h"
+#include "platform/host/common/desktop_requests.h"
+#include "platform/host/common/picture.h"
 #include "platform/kernel/beep.h"
 #include "platform/kernel/wide_text.h"
 #include "platform/user/input.h"

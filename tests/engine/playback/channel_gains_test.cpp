@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/channel_gains.h"
+#include "engine/playback/channel_gains.h"
 #include "engine/player_state.h"
 
 namespace {

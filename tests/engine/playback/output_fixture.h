@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio_output.h"
-#include "engine/output_ring.h"
-#include "engine/output_write.h"
+#include "engine/playback/audio_output.h"
+#include "engine/playback/output_ring.h"
+#include "engine/playback/output_write.h"
 #include "engine/player_state.h"
 #include "platform/audio/audio_backend.h"
-#include "tests/support/test_files.h"
 #include "platform/kernel/objects.h"
 #include "platform/kernel/sync.h"
 #include "platform/kernel/time.h"
+#include "tests/support/test_files.h"
 
 
 // Puts the stream fields that the output reads as a session would have them.

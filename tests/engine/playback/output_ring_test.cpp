@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/output_tail.h"
+#include "engine/playback/output_tail.h"
 #include "eq/eq_bands.h"
 #include "eq/eq_process.h"
 #include "tests/engine/playback/output_fixture.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/output_tail.h"
+#include "engine/playback/output_tail.h"
 #include "engine/player_state.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <mutex>
 
-#include "engine/channel_gains.h"
 #include "engine/notify.h"
+#include "engine/playback/channel_gains.h"
 #include "eq/eq_bands.h"
 #include "eq/eq_process.h"
 #include "tests/engine/playback/session_fixture.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/host/script.h"
+#include "platform/host/common/script.h"
 #include "platform/kernel/device_fs.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/time.h"
@@ -11,7 +11,7 @@
 #include "platform/user/message_queue.h"
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
-#include "shell/startup.h"
+#include "shell/startup/startup.h"
 
 namespace shell_test {
 

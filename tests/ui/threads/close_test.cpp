@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "engine/audio_output.h"
+#include "engine/playback/audio_output.h"
 #include "engine/player_state.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/fault_injection.h"
@@ -19,7 +19,7 @@
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
 #include "tests/ui/threads/playing_panel.h"
-#include "ui/ui_state.h"
+#include "ui/panel/ui_state.h"
 
 namespace ui_test {
 namespace {

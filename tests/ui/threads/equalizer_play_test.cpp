@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "engine/output_tail.h"
+#include "engine/playback/output_tail.h"
 #include "engine/player_state.h"
 #include "eq/eq_bands.h"
 #include "eq/eq_process.h"
@@ -15,9 +15,9 @@
 #include "platform/user/message_queue.h"
 #include "platform/user/window_pos.h"
 #include "tests/ui/threads/playing_panel.h"
-#include "ui/panel_elements.h"
-#include "ui/track_bars.h"
-#include "ui/ui_state.h"
+#include "ui/equalizer/track_bars.h"
+#include "ui/panel/panel_elements.h"
+#include "ui/panel/ui_state.h"
 
 namespace ui_test {
 namespace {

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <string_view>
 
+#include "engine/playback/session.h"
 #include "engine/player_state.h"
-#include "engine/session.h"
 #include "platform/kernel/time.h"
 #include "platform/kernel/wide_text.h"
 

@@ -17,9 +17,9 @@
 #include "platform/user/window_pos.h"
 #include "settings/settings_state.h"
 #include "tests/ui/threads/scripted_panel.h"
-#include "ui/panel_elements.h"
-#include "ui/panel_menus.h"
-#include "ui/ui_state.h"
+#include "ui/panel/panel_elements.h"
+#include "ui/panel/ui_state.h"
+#include "ui/window/panel_menus.h"
 
 namespace ui_test {
 namespace {

@@ -12,9 +12,9 @@
 #include "platform/user/window.h"
 #include "tests/support/test_files.h"
 #include "tests/ui/threads/playing_panel.h"
-#include "ui/panel_elements.h"
-#include "ui/panel_timers.h"
-#include "ui/ui_state.h"
+#include "ui/panel/panel_elements.h"
+#include "ui/panel/ui_state.h"
+#include "ui/window/panel_timers.h"
 
 namespace ui_test {
 namespace {

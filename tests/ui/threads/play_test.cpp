@@ -10,12 +10,12 @@
 
 #include "engine/notify.h"
 #include "engine/player_state.h"
+#include "library/play_list.h"
 #include "platform/controls/list_view.h"
 #include "platform/kernel/time.h"
 #include "platform/user/message_queue.h"
-#include "library/play_list.h"
 #include "tests/ui/threads/playing_panel.h"
-#include "ui/player_notify.h"
+#include "ui/window/player_notify.h"
 
 namespace ui_test {
 namespace {

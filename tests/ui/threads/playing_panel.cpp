@@ -5,11 +5,11 @@
 #include <iterator>
 #include <thread>
 
-#include "engine/audio_output.h"
 #include "engine/notify.h"
+#include "engine/playback/audio_output.h"
+#include "engine/playback/player_thread.h"
+#include "engine/playback/session.h"
 #include "engine/player_state.h"
-#include "engine/player_thread.h"
-#include "engine/session.h"
 #include "library/build_play_list.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/host/headless/headless.h"
@@ -24,11 +24,11 @@
 #include "platform/user/window.h"
 #include "settings/settings.h"
 #include "settings/settings_state.h"
-#include "shell/player_connection.h"
+#include "shell/startup/player_connection.h"
 #include "tests/support/test_files.h"
 #include "tests/support/wav_reader.h"
-#include "ui/stop_playback.h"
-#include "ui/ui_state.h"
+#include "ui/input/stop_playback.h"
+#include "ui/panel/ui_state.h"
 
 namespace ui_test {
 

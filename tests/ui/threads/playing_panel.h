@@ -12,7 +12,7 @@
 #include "platform/user/types.h"
 #include "tests/ui/panel_fixture.h"
 #include "tests/ui/threads/frame_log.h"
-#include "ui/transport_row.h"
+#include "ui/panel/transport_row.h"
 
 namespace ui_test {
 

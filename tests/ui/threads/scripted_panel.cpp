@@ -3,11 +3,11 @@
 #include <atomic>
 #include <thread>
 
-#include "platform/host/script.h"
+#include "platform/host/common/script.h"
 #include "platform/user/menu.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/messages.h"
-#include "ui/ui_state.h"
+#include "ui/panel/ui_state.h"
 
 namespace ui_test {
 

@@ -12,7 +12,7 @@
 namespace ui_test {
 
 struct ScriptStep {
-    std::string script;                    // script lines (see platform/host/script.h)
+    std::string script;                    // script lines (see platform/host/common/script.h)
     std::function<void()> afterwards;      // run on the script's thread once the lines are done
 };
 

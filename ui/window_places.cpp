@@ -1,7 +1,0 @@
-#include "ui/window_places.h"
-
-#include "ui/ui_state.h"
-
-void shellFullScreen(HWND window, DWORD flags) {
-    if (ui.shFullScreen) ui.shFullScreen(window, flags);
-}
