@@ -1,6 +1,6 @@
-// The equalizer's cost per stereo sample frame with one, two (as the default preset) and five
-// active bands, over output buffers of the size the audio output hands over (18432 bytes =
-// 4608 frames).
+// The equalizer's cost per sample frame with one, two (as the default preset) and five active
+// bands, stereo and mono, over output buffers of the size the audio output hands over (18432
+// bytes of stereo = 4608 frames).
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +18,7 @@ constexpr uint32_t framesPerBuffer = 4608;
 
 void equalizerCost(benchmark::State& state) {
     const int activeBands = static_cast<int>(state.range(0));
+    const auto channels = static_cast<uint32_t>(state.range(1));
     equalizer.sampleRate = rate;
     eqDefaultControls();
     for (int band = 0; band < EQ_BAND_COUNT; ++band) {
@@ -33,14 +34,14 @@ void equalizerCost(benchmark::State& state) {
     eqProcess(nullptr, 0, 0);
     // The cost does not depend on the samples, so the same buffer is filtered over and over.
     for (auto _ : state) {
-        eqProcess(music.data(), framesPerBuffer, 2);
+        eqProcess(music.data(), framesPerBuffer, channels);
         benchmark::DoNotOptimize(music.data());
     }
-    // Seconds per stereo frame (shown with an SI prefix: "5n" is 5 ns).
+    // Seconds per frame (shown with an SI prefix: "5n" is 5 ns).
     state.counters["perFrame"] = benchmark::Counter(static_cast<double>(state.iterations()) * framesPerBuffer,
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace
 
-BENCHMARK(equalizerCost)->Arg(1)->Arg(2)->Arg(5)->ArgName("activeBands");
+BENCHMARK(equalizerCost)->ArgsProduct({{1, 2, 5}, {2, 1}})->ArgNames({"activeBands", "channels"});

@@ -8,6 +8,7 @@
 #include "engine/player_hooks.h"
 #include "engine/player_state.h"
 #include "engine/result_codes.h"
+#include "platform/audio/audio_backend.h"
 #include "platform/kernel/sync.h"
 #include "platform/kernel/time.h"
 
@@ -113,6 +114,7 @@ void afterEntry() {
 }  // namespace
 
 DWORD playerThreadMain(LPVOID) {
+    platform::prepareAudioWriter();
     while (waitUntilPlaying()) {
         player.lastException = FaultCapture{};
         notifyMainWindow(bothBars, 0);

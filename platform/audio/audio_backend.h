@@ -32,4 +32,12 @@ uint32_t audioUnderruns();
 // reported on stderr when it happened.
 uint32_t audioRecordingFailures();
 
+// Called on the thread that will write to the device, before it opens it. With wav-fast the
+// thread is rendering offline and becomes a batch job (as the device's own thread is): woken
+// by a returned buffer, it does not take the processor from the device, so on a single or
+// busy core the device hands the whole queue back in one run and the writer refills it in
+// one, instead of a thread switch there and back per buffer. With any other backend, or
+// should the system refuse, nothing changes.
+void prepareAudioWriter();
+
 }  // namespace platform

@@ -1,5 +1,8 @@
 #include "platform/audio/backend.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -117,6 +120,11 @@ void countUnderrun() { underrunCount.fetch_add(1, std::memory_order_relaxed); }
 
 void countRecordingFailure() { recordingFailureCount.fetch_add(1, std::memory_order_relaxed); }
 
+void runAsBatch() {
+    sched_param param{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);
+}
+
 }  // namespace platform::audio
 
 namespace platform {
@@ -162,5 +170,14 @@ std::string audioBackendName() {
 uint32_t audioUnderruns() { return audio::underrunCount.load(std::memory_order_relaxed); }
 
 uint32_t audioRecordingFailures() { return audio::recordingFailureCount.load(std::memory_order_relaxed); }
+
+void prepareAudioWriter() {
+    audio::Selection& s = audio::selection();
+    {
+        std::lock_guard guard(s.lock);
+        if (s.kind != audio::Kind::WavFast) return;
+    }
+    audio::runAsBatch();
+}
 
 }  // namespace platform

@@ -16,4 +16,8 @@ void backendDetached();
 void countUnderrun();
 void countRecordingFailure();
 
+// The calling thread becomes a batch job: it need not run the moment it wakes. Should the
+// system refuse, the thread stays as it was.
+void runAsBatch();
+
 }  // namespace platform::audio

@@ -1,8 +1,5 @@
 #include "platform/audio/device.h"
 
-#include <pthread.h>
-#include <sched.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -28,15 +25,6 @@ constexpr DWORD_PTR returning = 1;
 Clock::duration playTime(size_t bytes, const WAVEFORMATEX& format) {
     double ms = static_cast<double>(bytes) * 1000.0 / format.nAvgBytesPerSec / platform::timeScale();
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(ms));
-}
-
-// A fast device has no pace to keep: its thread need not run the moment a buffer comes.
-// Woken without taking the processor from the writer, it finds several buffers queued at
-// once on a busy or single core, instead of one thread switch there and back per buffer.
-// Should the system refuse, the thread merely stays as it was.
-void runAsBatch() {
-    sched_param param{};
-    pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);
 }
 
 }  // namespace
@@ -217,6 +205,9 @@ void Device::deliverDone(std::unique_lock<std::mutex>& lock) {
 }
 
 void Device::run() {
+    // A fast device has no pace to keep: its thread need not run the moment a buffer comes.
+    // Woken without taking the processor from the writer, it finds several buffers queued at
+    // once on a busy or single core, instead of one thread switch there and back per buffer.
     if (pace_ == Pace::Fast) runAsBatch();
     if (callback_) callback_(handle_, WOM_OPEN, instance_, 0, 0);
     const size_t chunk = std::max<size_t>(format_.nAvgBytesPerSec / chunksPerSecond / format_.nBlockAlign, 1) *

@@ -136,6 +136,7 @@ int playFiles(const PlayOptions& options, std::FILE* out, std::FILE* err) {
         std::fprintf(err, "orvix-play: unknown audio backend %s\n", options.audio.c_str());
         return 2;
     }
+    platform::prepareAudioWriter();  // this thread plays the sessions
     setUpEngine(options);
     afterFrame = options.afterFrame;
     setFrameDecodedHook(&onFrameDecoded);

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/host/sdl/sdl_audio_calls.h"
+
 namespace platform {
 namespace {
 
@@ -28,8 +30,8 @@ constexpr auto playOutBound = std::chrono::seconds(2);
 constexpr int beepRate = 22050;
 constexpr double beepHz = 880, beepLevel = 6000;
 
-std::string sdlError() {
-    std::string text = SDL_GetError();
+std::string sdlError(const SdlAudioCalls& sdl) {
+    std::string text = sdl.getError();
     size_t end = text.find_first_of("\r\n");
     return end == std::string::npos ? text : text.substr(0, end);
 }
@@ -57,10 +59,10 @@ public:
             SdlStreamStart opened = open(rate, channels, sdlText);
             if (opened != SdlStreamStart::Playing) return opened;
         }
-        SDL_LockAudioDevice(id_);
+        sdl_->lockAudioDevice(id_);
         stream_ = &device;
         silentFrames_ = 0;
-        SDL_UnlockAudioDevice(id_);
+        sdl_->unlockAudioDevice(id_);
         return SdlStreamStart::Playing;
     }
 
@@ -89,11 +91,11 @@ public:
             }
         }
         std::vector<int16_t> tone = beepTone(rate_, channels_);
-        SDL_LockAudioDevice(id_);
+        sdl_->lockAudioDevice(id_);
         beep_.erase(beep_.begin(), beep_.begin() + static_cast<std::ptrdiff_t>(beepAt_));
         beepAt_ = 0;
         beep_.insert(beep_.end(), tone.begin(), tone.end());
-        SDL_UnlockAudioDevice(id_);
+        sdl_->unlockAudioDevice(id_);
     }
 
     void closeBeeps() {
@@ -103,8 +105,9 @@ public:
 
 private:
     SdlStreamStart open(int rate, int channels, std::string* sdlText) {
-        if (!initialised_ && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            *sdlText = sdlError();
+        if (!sdl_ && !(sdl_ = sdlAudioCalls(sdlText))) return SdlStreamStart::NoAudio;
+        if (!initialised_ && sdl_->initSubSystem(SDL_INIT_AUDIO) != 0) {
+            *sdlText = sdlError(*sdl_);
             return SdlStreamStart::NoAudio;
         }
         initialised_ = true;
@@ -116,20 +119,20 @@ private:
         want.callback = &SdlSound::fill;
         want.userdata = this;
         SDL_AudioSpec have{};
-        id_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);  // SDL converts to what the card takes
+        id_ = sdl_->openAudioDevice(nullptr, 0, &want, &have, 0);  // SDL converts to what the card takes
         if (id_ == 0) {
-            *sdlText = sdlError();
+            *sdlText = sdlError(*sdl_);
             release();
             return SdlStreamStart::DeviceRefused;
         }
         rate_ = rate;
         channels_ = channels;
-        SDL_PauseAudioDevice(id_, 0);
+        sdl_->pauseAudioDevice(id_, 0);
         return SdlStreamStart::Playing;
     }
 
     void closeDevice() {
-        if (id_ != 0) SDL_CloseAudioDevice(id_);  // returns once no callback runs any more
+        if (id_ != 0) sdl_->closeAudioDevice(id_);  // returns once no callback runs any more
         id_ = 0;
         stream_ = nullptr;
         beep_.clear();
@@ -138,7 +141,7 @@ private:
 
     void release() {
         closeDevice();
-        if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (initialised_) sdl_->quitSubSystem(SDL_INIT_AUDIO);
         initialised_ = false;
     }
 
@@ -180,6 +183,7 @@ private:
     }
 
     std::mutex lock_;  // opening and closing: the stream's thread and the window's
+    const SdlAudioCalls* sdl_ = nullptr;  // found at the first open
     SDL_AudioDeviceID id_ = 0;
     int rate_ = 0;
     int channels_ = 0;
