@@ -107,6 +107,11 @@ uint32_t eqProcess(int16_t* buffer, uint32_t frames, uint32_t channels) {
 }
 
 uint32_t eqStartTrack(uint32_t sampleRate, bool timing) {
+    // The bands were designed for the last track's rate: a track at another rate has every band
+    // designed again, so that each keeps its frequency.
+    if (equalizer.sampleRate != 0 && sampleRate != equalizer.sampleRate) {
+        for (EqBand& band : equalizer.eqBands) band.redesign.store(1, std::memory_order_release);
+    }
     equalizer.sampleRate = sampleRate;
     equalizer.timing = timing;
     return eqProcess(nullptr, 0, 0);

@@ -18,6 +18,7 @@ int32_t biquadStep(const EqCoefficients& c, EqChannelState& state, int32_t x);
 uint32_t eqProcess(int16_t* buffer, uint32_t frames, uint32_t channels);
 
 // A new track starts from quiet filters: takes its sample rate (non-zero) for the designs and
-// whether to time each run, then resets as eqProcess(nullptr, 0, 0) does. The playback session
+// whether to time each run (a rate other than the last track's has every band designed again),
+// then resets as eqProcess(nullptr, 0, 0) does. The playback session
 // calls it before the track's first buffer. Returns eqProcess's result.
 uint32_t eqStartTrack(uint32_t sampleRate, bool timing);

@@ -62,6 +62,29 @@ TEST_F(EqProcessTest, PlusTwelveDecibelsAtTheCentreIsFourTimesLarger) {
     EXPECT_NEAR(ratio, 3.98, 0.05);
 }
 
+// The bands keep their frequencies when a track at another rate starts: its design is the one a
+// first track at that rate gets.
+TEST_F(EqProcessTest, ATrackAtAnotherRateHasEveryBandDesignedForIt) {
+    const auto coefficients = [] {
+        const EqFilter* f = equalizer.eqFilters;
+        return std::vector<int32_t>{f[0].c.b0, f[0].c.a1, f[3].c.b0, f[3].c.a1};
+    };
+    const auto firstTrackAt = [&](uint32_t trackRate) {
+        resetEqualizer();
+        eqSetBand(0, {9, 100, 10, 1});
+        eqSetBand(3, {-6, 5000, 14, 3});
+        EXPECT_EQ(eqStartTrack(trackRate, false), 0u);
+        return coefficients();
+    };
+    const std::vector<int32_t> at22050 = firstTrackAt(22050);
+    const std::vector<int32_t> at44100 = firstTrackAt(44100);
+    ASSERT_NE(at22050, at44100);
+    for (uint32_t next : {22050u, 44100u, 44100u, 22050u}) {
+        EXPECT_EQ(eqStartTrack(next, false), 0u);
+        EXPECT_EQ(coefficients(), next == 22050 ? at22050 : at44100) << next;
+    }
+}
+
 TEST_F(EqProcessTest, FullScaleIsClippedNotWrapped) {
     eqSetBand(2, {12, 1100, 14, 3});
     std::vector<int16_t> input = sine(32767, 1100, 8192, 1);
