@@ -51,8 +51,12 @@ TEST_F(PlayingPanelTest, TapOnPlayPlaysTheCheckedTracksInOrderAndStopsAtTheEndOf
     ASSERT_LT(end, events.size()) << "no end-of-list notification";
     EXPECT_EQ(events[end].side, red);  // brush 2 for 500 ms
     // The stop comes a second after the notification (platform time, whatever the machine's speed).
-    size_t stopped = findEvent(events, notifyRedrawTransport, 0, end + 1);
-    ASSERT_LT(stopped, events.size()) << "no stop after the end of the list";
+    // The player thread posts its redraw after it has let the list go: wait until it is handled.
+    size_t stopped = events.size();
+    ASSERT_TRUE(pumpUntil([&] {
+        stopped = findEvent(events, notifyRedrawTransport, 0, end + 1);
+        return stopped < events.size();
+    })) << "no stop after the end of the list";
     EXPECT_GE(events[stopped].tick - events[end].tick, 1000u);
     EXPECT_EQ(player.currentEntry, -1);
 }
