@@ -373,11 +373,11 @@ PanelPlace panelPlace() {
 }
 
 TEST_F(MusicPage, TheKeyboardIconAndTheMaskBoxMoveTheInputPanelAndTheTree) {
-    auto focus = [this](HWND window) {
+    auto focus = [](HWND window) {
         SetFocus(window);
         pump();
     };
-    auto tapKeyboardIcon = [this] {
+    auto tapKeyboardIcon = [] {
         platform::headless::tap(210, 303);
         pump();
     };
