@@ -15,20 +15,19 @@ namespace {
 constexpr uint32_t windowSlack = 0x10000;  // allocated beyond the window, as a session does
 constexpr uint64_t largestWindow = 64u << 20;  // bigger files are read window by window
 
-// With the device root at the host's "/", a host path becomes a device path by its separators.
-std::u16string devicePathOf(const std::string& hostPath) {
-    std::error_code ignored;
-    std::u16string path = platform::toUtf16(std::filesystem::absolute(hostPath, ignored).lexically_normal().string());
-    std::replace(path.begin(), path.end(), u'/', u'\\');
-    return path;
-}
-
 // The codes decodeStream() passes on as they are; any other failure to open is "not found".
 bool keptOpenResult(uint32_t result) {
     return result == streamNoFrames || result == resultEmptyFile || result == resultNoMemory;
 }
 
 }  // namespace
+
+std::u16string devicePathOfHostFile(const std::string& hostPath) {
+    std::error_code ignored;
+    std::u16string path = platform::nameFromHost(std::filesystem::absolute(hostPath, ignored).lexically_normal().string());
+    std::replace(path.begin(), path.end(), u'/', u'\\');
+    return path;
+}
 
 uint32_t wholeFileWindow() {
     const uint32_t size = player.fileSize;
@@ -47,7 +46,7 @@ uint32_t wholeFileWindow() {
 uint32_t openHostStream(StreamDecoder& stream, const std::string& hostPath) {
     primePlayerState();
     platform::setDeviceRoot("/");
-    std::u16string devicePath = devicePathOf(hostPath);
+    std::u16string devicePath = devicePathOfHostFile(hostPath);
     uint32_t result = openStream(stream, reinterpret_cast<LPCWSTR>(devicePath.c_str()), wholeFileWindow);
     return result != 0 && stream.windowOpen ? streamNoFrames : result;
 }

@@ -12,6 +12,10 @@
 inline constexpr uint32_t streamNoFrames = 1000;  // no Layer III frame in the file
 inline constexpr uint32_t streamStopped = 1001;  // the sink asked to stop
 
+// With the device root at the host's "/": the device path of a host file (relative to the
+// working folder or absolute), its name read as the device reads host names.
+std::u16string devicePathOfHostFile(const std::string& hostPath);
+
 // The tools' window: the whole file (up to 64 MiB; a bigger file is read window by window).
 uint32_t wholeFileWindow();
 

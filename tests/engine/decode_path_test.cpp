@@ -59,6 +59,24 @@ TEST(DecodePath, AGranuleAtTheReservoirsEndReadsOnlyItsGuard) {
     releaseReservoir();
 }
 
+// A host file whose name is not UTF-8 (copied from an older system) opens as any other.
+TEST(DecodePath, AHostFileWhoseNameIsNotUtf8DecodesAsAnyOther) {
+    auto dir = std::filesystem::temp_directory_path() / ("orvix-names-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::vector<char> bytes = readWholeFile(ORVIX_VECTOR_DIR "/l3-si_block.bit");
+    std::vector<std::vector<int16_t>> decoded;
+    for (const char* name : {"plain.bit", "Caf\xE9.bit"}) {
+        std::ofstream(dir / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::vector<int16_t> pcm;
+        StreamDecoder stream;
+        EXPECT_EQ(decodeStream((dir / name).string(), collectPcm, &pcm, &stream), 0u) << name;
+        decoded.push_back(pcm);
+    }
+    EXPECT_FALSE(decoded[0].empty());
+    EXPECT_EQ(decoded[1], decoded[0]);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(DecodePath, DamagedStreamsDecodeToTheEndWithBadFramesCounted) {
     std::mt19937 rng(7);
     // A folder of this process's own: other test runs (another build, another checkout) may be

@@ -6,6 +6,7 @@
 
 #include "engine/playback/audio_output.h"
 #include "engine/playback/session.h"
+#include "engine/host_stream.h"
 #include "engine/playback/session_frames.h"
 #include "engine/player_state.h"
 #include "engine/result_codes.h"
@@ -17,7 +18,6 @@
 #include "platform/kernel/device_fs.h"
 #include "platform/kernel/objects.h"
 #include "platform/kernel/threads.h"
-#include "platform/kernel/wide_text.h"
 #include "settings/settings_defaults.h"
 
 namespace {
@@ -143,16 +143,13 @@ int playFiles(const PlayOptions& options, std::FILE* out, std::FILE* err) {
     const uint32_t recordingFailuresBefore = platform::audioRecordingFailures();
     int status = 0;
     for (const std::string& file : options.files) {
-        std::error_code ignored;
-        std::filesystem::path host = std::filesystem::absolute(file, ignored);
-        std::u16string path;
-        platform::fromUtf8(host.string(), &path);
+        const std::u16string path = devicePathOfHostFile(file);
         player.currentPath.publish(path.c_str());
         seekFrame = options.seekFrame;
         SetThreadPriority(GetCurrentThread(), player.decodePriority);
         uint32_t code = runSession();
         player.currentPath.publish(u"");
-        std::string reason = resultReason(code, fileKind(host.string()));
+        std::string reason = resultReason(code, fileKind(file));
         if (reason.empty()) {
             std::fprintf(out, "%s: 0\n", file.c_str());
         } else {
