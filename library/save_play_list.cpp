@@ -10,6 +10,7 @@
 #include "library/choose_entry.h"
 #include "library/library_state.h"
 #include "library/list_rows.h"
+#include "library/path_parts.h"
 #include "library/play_list.h"
 #include "library/playlist_file.h"
 #include "platform/kernel/crt_files.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr std::u16string_view separators = u"\\/";
 constexpr std::u16string_view defaultName = u"noname.txt";
 constexpr std::u16string_view emptyListName = u"zz_empty.txt";
 constexpr std::u16string_view playListFolders[] = {u"\\pl\\", u"/pl/", u"\\PL\\", u"/PL/",
@@ -40,29 +40,16 @@ bool sameIgnoringCase(std::u16string_view a, std::u16string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](WCHAR x, WCHAR y) { return lower(x) == lower(y); });
 }
 
-bool hasDrive(std::u16string_view name) { return name.size() >= 2 && name[1] == u':'; }
-
 // Whether a relative path's ".." components take it above the folder it starts in.
 bool climbsOut(std::u16string_view path) {
-    int depth = 0;
-    for (size_t start = 0; start <= path.size();) {
-        size_t end = path.find_first_of(separators, start);
-        if (end == std::u16string_view::npos) end = path.size();
-        std::u16string_view component = path.substr(start, end - start);
-        if (component == u"..") {
-            if (--depth < 0) return true;
-        } else if (!component.empty() && component != u".") {
-            ++depth;
-        }
-        start = end + 1;
-    }
-    return false;
+    std::u16string resolved;
+    return !resolveDotParts(std::u16string(1, u'\\').append(path), &resolved);
 }
 
 std::u16string_view baseName(std::u16string_view name) {
-    size_t last = name.find_last_of(separators);
+    size_t last = name.find_last_of(pathSeparators);
     if (last != std::u16string_view::npos) return name.substr(last + 1);
-    return hasDrive(name) ? name.substr(2) : name;
+    return hasDrivePrefix(name) ? name.substr(2) : name;
 }
 
 // Where a "pl" folder ends in the name (the part kept begins there), or npos.
@@ -107,7 +94,7 @@ void makeTargetFolder(const std::u16string& target) {
         return;
     }
     if (GetLastError() != ERROR_PATH_NOT_FOUND) return;
-    size_t last = target.find_last_of(separators);
+    size_t last = target.find_last_of(pathSeparators);
     if (last != std::u16string::npos) CreateDirectoryW(target.substr(0, last).c_str(), nullptr);
 }
 

@@ -1,13 +1,12 @@
 #include "library/scan_mask.h"
 
+#include "library/path_parts.h"
 #include "library/play_entry.h"
 #include "platform/kernel/wide_text.h"
 
 namespace {
 
 constexpr size_t none = std::u16string_view::npos;
-
-bool isSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
 
 // From the last "." on, or empty when the name has none.
 std::u16string_view extension(std::u16string_view name) {
@@ -55,8 +54,8 @@ std::u16string folderPattern(const ScanMask& mask) {
 std::u16string subMask(const ScanMask& mask, std::u16string_view folderName) {
     std::u16string out(pathBase(mask));
     out += folderName;
-    bool nameEnds = !folderName.empty() && isSeparator(folderName.back());
-    bool restBegins = !mask.rest.empty() && isSeparator(mask.rest.front());
+    bool nameEnds = !folderName.empty() && isPathSeparator(folderName.back());
+    bool restBegins = !mask.rest.empty() && isPathSeparator(mask.rest.front());
     if (!nameEnds && !restBegins) out += u'\\';
     out += mask.rest;
     return out;

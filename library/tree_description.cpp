@@ -1,15 +1,15 @@
 #include "library/tree_description.h"
 
 #include "engine/player_state.h"
+#include "library/path_parts.h"
 
 namespace {
 
-constexpr std::u16string_view separators = u"\\/";
 constexpr size_t longestParentSource = 512;  // a root this long or longer gets no parent
 constexpr char16_t rootFolder = u'\\';
 
 bool endsWithSeparator(std::u16string_view text) {
-    return !text.empty() && separators.find(text.back()) != std::u16string_view::npos;
+    return !text.empty() && isPathSeparator(text.back());
 }
 
 // The folder above `root`, and whether `root` is already at the top.
@@ -19,7 +19,7 @@ void deriveParent(std::u16string_view root, TreeDescription& tree) {
         tree.atTop = true;
         return;
     }
-    size_t cut = root.find_last_of(separators);
+    size_t cut = root.find_last_of(pathSeparators);
     if (cut == std::u16string_view::npos) {
         tree.parentPath.assign(1, rootFolder);
         tree.atTop = true;
@@ -42,7 +42,7 @@ TreeDescription playListTree(std::u16string_view programFolder) {
 
 TreeDescription folderTree(std::u16string_view folderMask, uint32_t source) {
     TreeDescription tree;
-    size_t cut = folderMask.find_last_of(separators);
+    size_t cut = folderMask.find_last_of(pathSeparators);
     tree.mask = cut == std::u16string_view::npos ? std::u16string() : std::u16string(folderMask.substr(0, cut));
     if (tree.mask.empty()) tree.mask.assign(1, rootFolder);
     tree.title = tree.mask;
