@@ -44,4 +44,4 @@ void equalizerCost(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(equalizerCost)->ArgsProduct({{1, 2, 5}, {2, 1}})->ArgNames({"activeBands", "channels"});
+BENCHMARK(equalizerCost)->ArgsProduct({{1, 2, 3, 4, 5}, {2, 1}})->ArgNames({"activeBands", "channels"});

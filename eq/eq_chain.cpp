@@ -24,8 +24,20 @@ void eqRunChainPortable(EqFilter* const* filters, int count, int16_t* buffer, ui
 }
 
 #if defined(__x86_64__)
+namespace {
+
+// One channel through one or two stages is bound by the latency of the feedback, which the
+// mono kernel's scalar chains shorten; with more stages its scalar work and registers run out
+// first and the lanes do better (bench/eq_bench.cpp shows where the two cross).
+void eqRunChainAvx512Any(EqFilter* const* filters, int count, int16_t* buffer, uint32_t frames, uint32_t channels) {
+    if (channels == 1 && count <= 2) eqRunChainMono(filters, count, buffer, frames);
+    else eqRunChainAvx512(filters, count, buffer, frames, channels);
+}
+
+}  // namespace
+
 const EqChainKernel eqRunChain = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl")
-                                     ? eqRunChainAvx512
+                                     ? eqRunChainAvx512Any
                                      : eqRunChainPortable;
 #else
 const EqChainKernel eqRunChain = eqRunChainPortable;

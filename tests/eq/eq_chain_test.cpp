@@ -1,6 +1,6 @@
-// Both chain kernels against the plain per-sample form (every sample of every channel through
-// biquadStep, stage after stage): the same samples and the same state after every buffer, for
-// designed filters and for wild coefficients whose sums wrap.
+// Every chain kernel, and the one chosen at start-up, against the plain per-sample form (every
+// sample of every channel through biquadStep, stage after stage): the same samples and the
+// same state after every buffer, for designed filters and for wild coefficients whose sums wrap.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,6 +31,7 @@ struct ChainKernel {
     const char* name;
     EqChainKernel run;
     bool available;
+    uint32_t maxChannels = 2;
 };
 
 void PrintTo(const ChainKernel& kernel, std::ostream* os) { *os << kernel.name; }
@@ -40,7 +41,13 @@ std::vector<ChainKernel> chainKernels() {
 #if defined(__x86_64__)
     kernels.push_back({"avx512", eqRunChainAvx512,
                        __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl")});
+    kernels.push_back({"mono",
+                       [](EqFilter* const* f, int count, int16_t* buffer, uint32_t frames, uint32_t) {
+                           eqRunChainMono(f, count, buffer, frames);
+                       },
+                       __builtin_cpu_supports("avx512f") != 0, 1});
 #endif
+    kernels.push_back({"chosen", eqRunChain, true});
     return kernels;
 }
 
@@ -90,7 +97,7 @@ EqCoefficients designedLike(std::mt19937& rng) {
 
 TEST_P(EqChainKernels, DesignedFiltersGiveTheReferenceSamplesAndState) {
     std::mt19937 rng(5);
-    for (uint32_t channels : {1u, 2u}) {
+    for (uint32_t channels = 1; channels <= GetParam().maxChannels; ++channels) {
         for (int count = 1; count <= EQ_BAND_COUNT; ++count) {
             Filters f{};
             for (auto& filter : f) filter.c = designedLike(rng);
@@ -102,7 +109,7 @@ TEST_P(EqChainKernels, DesignedFiltersGiveTheReferenceSamplesAndState) {
 TEST_P(EqChainKernels, WildCoefficientsAndStateWrapAsTheReferenceDoes) {
     std::mt19937 rng(7);
     std::uniform_int_distribution<int32_t> any(INT32_MIN, INT32_MAX);
-    for (uint32_t channels : {1u, 2u}) {
+    for (uint32_t channels = 1; channels <= GetParam().maxChannels; ++channels) {
         for (int count = 1; count <= EQ_BAND_COUNT; ++count) {
             Filters f{};
             for (auto& filter : f) {
