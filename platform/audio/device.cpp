@@ -243,11 +243,13 @@ void Device::run() {
                 continue;
             }
         }
-        scratch_.resize(n);
-        consumeFront(n, scratch_.data());
+        // The bytes stay where they are until this thread has delivered their header's
+        // completion (a reset or a close waits for that), so the file takes them from there.
+        const auto* bytes = reinterpret_cast<const uint8_t*>(queue_.front()->lpData) + frontOffset_;
+        consumeFront(n, nullptr);
         if (file_) {
             lock.unlock();
-            file_->append(scratch_.data(), n);
+            file_->append(bytes, n);
             lock.lock();
         }
     }

@@ -9,7 +9,6 @@
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 #include "platform/audio/wav_file.h"
 #include "platform/audio/waveout.h"
@@ -97,7 +96,6 @@ private:
     bool flowing_ = false;  // a pulled device delivered audio in its last pull
     bool ranDry_ = false;   // ... and then found the queue empty: an underrun once more comes
     bool soundHandedOn_ = false;
-    std::vector<uint8_t> scratch_;
     std::thread thread_;
 };
 
