@@ -1,6 +1,6 @@
-// The equalizer's cost per sample frame with one, two (as the default preset) and five active
-// bands, stereo and mono, over output buffers of the size the audio output hands over (18432
-// bytes of stereo = 4608 frames).
+// The equalizer's cost per sample frame with one to five active bands (the default preset has
+// two), stereo and mono, over output buffers of the size the audio output hands over (18432
+// bytes of stereo = 4608 frames). Mono shows where its two kernels cross.
 
 #include <benchmark/benchmark.h>
 
