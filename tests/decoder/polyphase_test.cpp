@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "decoder/polyphase.h"
 #include "decoder/synthesis_avx2.h"
 #include "decoder/synthesis_avx512.h"
+#include "decoder/tables.h"
 
 namespace {
 
@@ -150,6 +152,24 @@ TEST(Polyphase, GranulesGiveTheSamplesAndHistoryOfSlotBySlotSynthesis) {
             }
         }
     }
+}
+
+TEST(Polyphase, NoWindowSumComesNearTheLimitOf64Bits) {
+    // The vector kernels round as (sum + 2^38) >> 39, the portable one as ((sum >> 32) + 64) >> 7:
+    // the same for every sum that 2^38 added cannot carry past 2^63. Each output adds at most the
+    // sum of its coefficients' magnitudes times 2^31 (history values are 32-bit), so that bound
+    // decides it for every stream, damaged ones included.
+    std::array<uint64_t, 32> magnitudes{};
+    for (int age = 0; age < 16; ++age) {
+        for (int i = 0; i < 16; ++i) {
+            magnitudes[static_cast<size_t>(i)] += static_cast<uint64_t>(std::llabs(synthWindowDirect[age][i]));
+            magnitudes[i == 0 ? 16u : static_cast<size_t>(32 - i)] += static_cast<uint64_t>(std::llabs(synthWindowMirror[age][i]));
+        }
+        if (age & 1) magnitudes[0] += static_cast<uint64_t>(std::llabs(synthWindowOddFirst[age / 2][0]));
+    }
+    const uint64_t largest = *std::max_element(magnitudes.begin(), magnitudes.end());
+    const uint64_t limit = (uint64_t{1} << 63) - (uint64_t{1} << 38);
+    EXPECT_LT(largest, limit >> 31) << "a window sum of 32-bit history values could reach 2^63 - 2^38";
 }
 
 TEST(Polyphase, GranuleWithASlotOutOfRangeWritesNothing) {
