@@ -2,16 +2,7 @@
 
 #if defined(__x86_64__)
 
-#if defined(__clang__)
-#include <immintrin.h>
-#else
-// GCC 12's 512-bit intrinsics start from an undefined vector and warn about it where they are
-// inlined (a fault of those headers, fixed in later releases).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <immintrin.h>
-#pragma GCC diagnostic pop
-#endif
+#include "eq/eq_intrinsics.h"
 
 #include <algorithm>
 #include <array>

@@ -1,0 +1,15 @@
+#pragma once
+// The intrinsics header for the equalizer's vector kernels.
+
+#if defined(__x86_64__)
+#if defined(__clang__)
+#include <immintrin.h>
+#else
+// GCC 12's 512-bit intrinsics start from an undefined vector and warn about it where they are
+// inlined (a fault of those headers, fixed in later releases).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <immintrin.h>
+#pragma GCC diagnostic pop
+#endif
+#endif
