@@ -243,15 +243,18 @@ void Device::run() {
                 continue;
             }
         }
-        // The bytes stay where they are until this thread has delivered their header's
-        // completion (a reset or a close waits for that), so the file takes them from there.
-        const auto* bytes = reinterpret_cast<const uint8_t*>(queue_.front()->lpData) + frontOffset_;
-        consumeFront(n, nullptr);
+        // The file takes the bytes from the buffer itself, before the buffer is marked done. A
+        // reset meanwhile completes the buffer at once but waits for its completion callback,
+        // which only this thread delivers, so the bytes stay there until the write is over.
         if (file_) {
+            const auto* bytes = reinterpret_cast<const uint8_t*>(queue_.front()->lpData) + frontOffset_;
+            const uint64_t generation = generation_;
             lock.unlock();
             file_->append(bytes, n);
             lock.lock();
+            if (generation_ != generation) continue;
         }
+        consumeFront(n, nullptr);
     }
     lock.unlock();
     if (callback_) callback_(handle_, WOM_CLOSE, instance_, 0, 0);
