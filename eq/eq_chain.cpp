@@ -4,22 +4,39 @@
 
 #include "eq/eq_process.h"
 
-void eqRunChainPortable(EqFilter* const* filters, int count, int16_t* buffer, uint32_t frames, uint32_t channels) {
+namespace {
+
+// Count stages, fixed so that every stage's state and coefficients stay in local values
+// (registers, as far as they go) across the buffer; one channel after the other.
+template <int Count>
+void runPortable(EqFilter* const* filters, int16_t* buffer, uint32_t frames, uint32_t channels) {
     for (uint32_t channel = 0; channel < channels; ++channel) {
-        // Local copies, so that the state stays out of memory while the buffer is written.
-        EqCoefficients c[EQ_BAND_COUNT];
-        EqChannelState s[EQ_BAND_COUNT];
-        for (int k = 0; k < count; ++k) {
+        EqCoefficients c[Count];
+        EqChannelState s[Count];
+        for (int k = 0; k < Count; ++k) {
             c[k] = filters[k]->c;
             s[k] = filters[k]->state[channel];
         }
         int16_t* sample = buffer + channel;
         for (uint32_t frame = 0; frame < frames; ++frame, sample += channels) {
             int32_t x = *sample;
-            for (int k = 0; k < count; ++k) x = biquadStep(c[k], s[k], x);
+            for (int k = 0; k < Count; ++k) x = biquadStep(c[k], s[k], x);
             *sample = static_cast<int16_t>(std::clamp<int32_t>(x, -32768, 32767));
         }
-        for (int k = 0; k < count; ++k) filters[k]->state[channel] = s[k];
+        for (int k = 0; k < Count; ++k) filters[k]->state[channel] = s[k];
+    }
+}
+static_assert(EQ_BAND_COUNT == 5, "a chain for every number of stages");
+
+}  // namespace
+
+void eqRunChainPortable(EqFilter* const* filters, int count, int16_t* buffer, uint32_t frames, uint32_t channels) {
+    switch (count) {
+        case 1: return runPortable<1>(filters, buffer, frames, channels);
+        case 2: return runPortable<2>(filters, buffer, frames, channels);
+        case 3: return runPortable<3>(filters, buffer, frames, channels);
+        case 4: return runPortable<4>(filters, buffer, frames, channels);
+        default: return runPortable<5>(filters, buffer, frames, channels);
     }
 }
 

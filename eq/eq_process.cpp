@@ -50,22 +50,6 @@ void storeElapsed(int64_t start) {
 
 }  // namespace
 
-int32_t biquadStep(const EqCoefficients& c, EqChannelState& s, int32_t x) {
-    // Every product fits in 64 bits; the sum is taken modulo 2^64 so that a wild stage wraps
-    // instead of overflowing, as the 32-bit stage values do.
-    const int64_t feedback1 = (int64_t{c.a1} * s.y1) >> 12;
-    const int64_t feedback2 = (int64_t{c.a2} * s.y2) >> 12;
-    const uint64_t sum = static_cast<uint64_t>(int64_t{c.b0} * x) + static_cast<uint64_t>(int64_t{c.b1} * s.x1) +
-                         static_cast<uint64_t>(int64_t{c.b2} * s.x2) - static_cast<uint64_t>(feedback1) -
-                         static_cast<uint64_t>(feedback2);
-    const int64_t acc = static_cast<int64_t>(sum);
-    s.x2 = s.x1;
-    s.x1 = x;
-    s.y2 = s.y1;
-    s.y1 = static_cast<int32_t>(acc >> 11);
-    return static_cast<int32_t>(acc >> 23);
-}
-
 uint32_t eqProcess(int16_t* buffer, uint32_t frames, uint32_t channels) {
     if (equalizer.sampleRate == 0) return 0;
 
