@@ -1,7 +1,7 @@
 #include "decoder/dct32_avx2.h"
 
 #if defined(__x86_64__)
-#include "decoder/avx512_include.h"  // first: it includes the intrinsics
+#include "simd/intrinsics.h"  // first: it includes the intrinsics
 
 #include "decoder/avx2_ops.h"
 #include "decoder/synth_history.h"

@@ -1,7 +1,7 @@
 #include "decoder/imdct_avx512.h"
 
 #if defined(__x86_64__)
-#include "decoder/avx512_include.h"
+#include "simd/intrinsics.h"
 #define ORVIX_IMDCT_TARGET "avx512f"
 #include "decoder/imdct_lanes.h"
 

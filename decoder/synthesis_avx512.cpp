@@ -1,7 +1,7 @@
 #include "decoder/synthesis_avx512.h"
 
 #if defined(__x86_64__)
-#include "decoder/avx512_include.h"
+#include "simd/intrinsics.h"
 #include "decoder/dct32_avx2.h"
 #include "decoder/decoder_state.h"
 #include "decoder/synth_history.h"

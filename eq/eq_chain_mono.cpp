@@ -2,7 +2,7 @@
 
 #if defined(__x86_64__)
 
-#include "eq/eq_intrinsics.h"
+#include "simd/intrinsics.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
-// The intrinsics header for the decoder's 512-bit kernels; include it before any other header
-// that includes <immintrin.h>.
+// The intrinsics header for the vector kernels of the decoder and the equalizer; include it
+// before any other header that includes <immintrin.h>.
 
 #if defined(__x86_64__)
 #if defined(__clang__)
